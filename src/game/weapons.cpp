@@ -1,0 +1,55 @@
+#include "game/weapons.h"
+
+#include "game/key_tests.h"
+#include "game/map_cells.h"
+
+namespace {
+
+void PlayShotSound(const GameFlags& flags) {
+    PlaySoundFile(flags.shotgunSelected ? kShotgunShotSound : kPistolShotSound, kSoundOnce);
+}
+
+}  // namespace
+
+void ChooseWeapon(GameFlags& flags) {
+    if (KeyPressed(kKey1)) {
+        PlaySoundFile(kPistolLoadSound, kSoundOnce);
+        flags.pistolSelected = true;
+        flags.shotgunSelected = false;
+    }
+    if (KeyPressed(kKey2)) {
+        PlaySoundFile(kShotgunLoadSound, kSoundOnce);
+        flags.pistolSelected = false;
+        flags.shotgunSelected = true;
+    }
+}
+
+void ShootBlock(LevelMap& map, const PlayerState& stepped, const GameFlags& flags) {
+    if (!KeyPressed(kKeySpace)) {
+        return;
+    }
+    PlayShotSound(flags);
+    const int index = CellIndexAt(stepped.x, stepped.y);
+    if (index >= 0 && map[index] == kBreakableCell) {
+        map[index] = kFloorCell;
+    }
+}
+
+void ToggleFlashlight(GameFlags& flags) {
+    if (KeyPressed(kKeyF)) {
+        PlaySoundFile(kFlashlightSound, kSoundOnce);
+        flags.flashlightOn = !flags.flashlightOn;
+    }
+}
+
+void ToggleMap(GameFlags& flags) {
+    if (KeyPressed(kKeyTab)) {
+        flags.mapShown = !flags.mapShown;
+    }
+}
+
+void FreeShot(const GameFlags& flags) {
+    if (KeyPressed(kKeySpace)) {
+        PlayShotSound(flags);
+    }
+}

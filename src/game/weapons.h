@@ -1,0 +1,28 @@
+// The weapon keys, the shots, the flashlight and the map switch.
+#pragma once
+
+#include "flow/level_data.h"
+#include "game/game_flags.h"
+#include "game/player_state.h"
+
+inline constexpr char16_t kPistolLoadSound[] = u"Audio/pis_load.wav";
+inline constexpr char16_t kShotgunLoadSound[] = u"Audio/sg_load.wav";
+inline constexpr char16_t kPistolShotSound[] = u"Audio/pistol.wav";
+inline constexpr char16_t kShotgunShotSound[] = u"Audio/shotgun.wav";
+inline constexpr char16_t kFlashlightSound[] = u"Audio/flashlight.wav";
+
+// '1' then '2', each tested pressed: the weapon chosen last wins, with its reload sound.
+void ChooseWeapon(GameFlags& flags);
+
+// Inside the forward step, when its new position lies in a breakable cell: if SPACE was
+// pressed, the selected weapon's shot sounds and that cell becomes floor.
+void ShootBlock(LevelMap& map, const PlayerState& stepped, const GameFlags& flags);
+
+// F pressed: the flashlight sound, then the flashlight switches.
+void ToggleFlashlight(GameFlags& flags);
+
+// TAB pressed: the map switches, silently.
+void ToggleMap(GameFlags& flags);
+
+// SPACE pressed and not already spent on a block: the shot sound alone.
+void FreeShot(const GameFlags& flags);

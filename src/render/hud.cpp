@@ -1,0 +1,51 @@
+#include "render/hud.h"
+
+#include "render/exact_math.h"
+
+namespace {
+
+void DrawMiniMap(ScreenBuffer& buffer, const LevelMap& map) {
+    for (int y = 0; y < kMapRows; ++y) {
+        for (int x = 0; x < kMapColumns; ++x) {
+            buffer[(y + kMiniMapTopRow) * kScreenColumns + x] = map[y * kMapColumns + x];
+        }
+    }
+}
+
+// The mark goes on the mini-map cell of the player's position; a position off the map (which
+// movement never allows) draws no mark rather than a cell outside the map's rectangle.
+void DrawPlayerMark(ScreenBuffer& buffer, float x, float y) {
+    const int cellX = TruncateToInt(x);
+    const int cellY = TruncateToInt(y);
+    if (cellX < 0 || cellX >= kMapColumns || cellY < 0 || cellY >= kMapRows) {
+        return;
+    }
+    buffer[(cellY + kMiniMapTopRow) * kScreenColumns + cellX] = kPlayerMark;
+}
+
+// Every cell of the picture, blanks included, replaces the cell under it.
+void DrawSprite(ScreenBuffer& buffer, const WeaponSprite& sprite, int width, int height,
+                int topRow) {
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            buffer[(topRow + row) * kScreenColumns + kWeaponLeftColumn + col] =
+                sprite[row * width + col];
+        }
+    }
+}
+
+}  // namespace
+
+void DrawHud(ScreenBuffer& buffer, const LevelMap& map, float x, float y, const GameFlags& flags,
+             const WeaponSprite& pistol, const WeaponSprite& shotgun) {
+    BoundedPrint(buffer.data(), kTipCapacity, kTipText);
+    if (flags.mapShown) {
+        DrawMiniMap(buffer, map);
+        DrawPlayerMark(buffer, x, y);
+    }
+    if (flags.pistolSelected) {
+        DrawSprite(buffer, pistol, kPistolWidth, kPistolHeight, kPistolTopRow);
+    } else if (flags.shotgunSelected) {
+        DrawSprite(buffer, shotgun, kShotgunWidth, kShotgunHeight, kShotgunTopRow);
+    }
+}
