@@ -1,0 +1,352 @@
+#include "platform/posix/key_decoder.h"
+
+#include <array>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr char kEscape = '\x1b';
+constexpr char kCtrlC = '\x03';
+constexpr char kCtrlZ = '\x1a';
+constexpr int kCtrlModifierBit = 4;  // in the kitty modifier field, after subtracting 1
+constexpr int kMaxNumber = 1 << 24;  // larger numbers are garbage; stops overflow
+
+// Kitty protocol key codes of the game's keys.
+constexpr int kKittyTab = 9;
+constexpr int kKittyEnter = 13;
+constexpr int kKittyEscape = 27;
+constexpr int kKittySpace = 32;
+constexpr int kKittyLeftShift = 57441;
+constexpr int kKittyRightShift = 57447;
+constexpr int kKittyLetterC = 99;
+constexpr int kKittyLetterZ = 122;
+constexpr int kSyncOutputMode = 2026;
+
+struct KittyKey {
+    int code;
+    int virtualKey;
+};
+
+constexpr std::array<KittyKey, 11> kKittyKeys{{
+    {kKittyTab, kKeyTab},
+    {kKittyEnter, kKeyEnter},
+    {kKittyEscape, kKeyEscape},
+    {kKittySpace, kKeySpace},
+    {'1', kKey1},
+    {'2', kKey2},
+    {'f', kKeyF},
+    {'s', kKeyS},
+    {'w', kKeyW},
+    {kKittyLeftShift, kKeyLeftShift},
+    {kKittyRightShift, kKeyRightShift},
+}};
+
+int VirtualKeyOfKittyCode(int code) {
+    for (const KittyKey& key : kKittyKeys) {
+        if (key.code == code) {
+            return key.virtualKey;
+        }
+    }
+    return 0;
+}
+
+bool IsParameterByte(char byte) {
+    return byte >= 0x30 && byte <= 0x3F;
+}
+
+bool IsIntermediateByte(char byte) {
+    return byte >= 0x20 && byte <= 0x2F;
+}
+
+bool IsFinalByte(char byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
+
+// A number at the start of `text`, or `fallback` when there is none.
+int LeadingNumber(std::string_view text, int fallback) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') {
+        return fallback;
+    }
+    int number = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') {
+            break;
+        }
+        number = number * 10 + (digit - '0');
+        if (number > kMaxNumber) {
+            return fallback;
+        }
+    }
+    return number;
+}
+
+// Field `index` of a ';'-separated parameter list ("" when absent).
+std::string_view Field(std::string_view parameters, int index) {
+    for (int field = 0; field < index; ++field) {
+        const std::size_t separator = parameters.find(';');
+        if (separator == std::string_view::npos) {
+            return {};
+        }
+        parameters.remove_prefix(separator + 1);
+    }
+    return parameters.substr(0, parameters.find(';'));
+}
+
+void PushKey(std::vector<InputEvent>& events, int virtualKey, KeyAction action, KeyForm form) {
+    events.push_back(InputEvent{InputKind::Key, virtualKey, action, form, 0});
+}
+
+void PushSignal(std::vector<InputEvent>& events, InputKind kind, int value = 0) {
+    events.push_back(InputEvent{kind, 0, KeyAction::Press, KeyForm::Byte, value});
+}
+
+// The modifier field "mods[:event]": whether Ctrl is held and which action it reports. Returns
+// false for an event type the protocol does not define.
+bool ParseModifiers(std::string_view field, bool& ctrl, KeyAction& action) {
+    const int modifiers = LeadingNumber(field, 1);
+    ctrl = modifiers >= 1 && ((modifiers - 1) & kCtrlModifierBit) != 0;
+    action = KeyAction::Press;
+    const std::size_t colon = field.find(':');
+    if (colon == std::string_view::npos) {
+        return true;
+    }
+    switch (LeadingNumber(field.substr(colon + 1), 0)) {
+        case 1:
+            action = KeyAction::Press;
+            return true;
+        case 2:
+            action = KeyAction::Repeat;
+            return true;
+        case 3:
+            action = KeyAction::Release;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// CSI code[:alternates][;mods[:event][;text]] u
+void DecodeKittyKey(std::string_view parameters, std::vector<InputEvent>& events) {
+    const int code = LeadingNumber(Field(parameters, 0), 0);
+    bool ctrl = false;
+    KeyAction action = KeyAction::Press;
+    if (!ParseModifiers(Field(parameters, 1), ctrl, action)) {
+        return;
+    }
+    if (ctrl && (code == kKittyLetterC || code == kKittyLetterZ)) {
+        if (action == KeyAction::Press) {
+            PushSignal(events, code == kKittyLetterC ? InputKind::Interrupt : InputKind::Suspend);
+        }
+        return;
+    }
+    if (const int virtualKey = VirtualKeyOfKittyCode(code); virtualKey != 0) {
+        PushKey(events, virtualKey, action, KeyForm::Escape);
+    }
+}
+
+// CSI C / CSI D, or CSI 1;mods[:event] C/D.
+void DecodeArrow(std::string_view parameters, char final, std::vector<InputEvent>& events) {
+    bool ctrl = false;
+    KeyAction action = KeyAction::Press;
+    if (!ParseModifiers(Field(parameters, 1), ctrl, action)) {
+        return;
+    }
+    PushKey(events, final == 'D' ? kKeyLeft : kKeyRight, action, KeyForm::Escape);
+}
+
+// Replies to the start-up probes: CSI ? flags u, CSI ? ... c, CSI ? mode ; state $ y.
+void DecodeReply(std::string_view parameters, std::string_view intermediates, char final,
+                 std::vector<InputEvent>& events) {
+    if (final == 'u' && intermediates.empty()) {
+        PushSignal(events, InputKind::KittyFlagsReply, LeadingNumber(parameters, 0));
+    } else if (final == 'c' && intermediates.empty()) {
+        PushSignal(events, InputKind::DeviceAttributesReply);
+    } else if (final == 'y' && intermediates == "$" &&
+               LeadingNumber(Field(parameters, 0), 0) == kSyncOutputMode) {
+        PushSignal(events, InputKind::SyncOutputReply, LeadingNumber(Field(parameters, 1), 0));
+    }
+}
+
+void DecodeControlSequence(std::string_view parameters, std::string_view intermediates, char final,
+                           std::vector<InputEvent>& events) {
+    if (!parameters.empty() && parameters[0] == '?') {
+        DecodeReply(parameters.substr(1), intermediates, final, events);
+        return;
+    }
+    if (!intermediates.empty()) {
+        return;
+    }
+    if (final == 'u') {
+        DecodeKittyKey(parameters, events);
+    } else if (final == 'C' || final == 'D') {
+        DecodeArrow(parameters, final, events);
+    } else if (parameters.empty() && final == 'I') {
+        PushSignal(events, InputKind::FocusIn);
+    } else if (parameters.empty() && final == 'O') {
+        PushSignal(events, InputKind::FocusOut);
+    }
+}
+
+// One plain byte (or the byte after an ESC typed with Alt).
+void DecodeByte(char byte, std::vector<InputEvent>& events) {
+    if (byte >= 'A' && byte <= 'Z') {
+        // A capital letter is the letter with Shift held.
+        PushKey(events, kKeyLeftShift, KeyAction::Press, KeyForm::Byte);
+        byte = static_cast<char>(byte - 'A' + 'a');
+    }
+    switch (byte) {
+        case 'w':
+            PushKey(events, kKeyW, KeyAction::Press, KeyForm::Byte);
+            break;
+        case 's':
+            PushKey(events, kKeyS, KeyAction::Press, KeyForm::Byte);
+            break;
+        case 'f':
+            PushKey(events, kKeyF, KeyAction::Press, KeyForm::Byte);
+            break;
+        case '1':
+            PushKey(events, kKey1, KeyAction::Press, KeyForm::Byte);
+            break;
+        case '2':
+            PushKey(events, kKey2, KeyAction::Press, KeyForm::Byte);
+            break;
+        case ' ':
+            PushKey(events, kKeySpace, KeyAction::Press, KeyForm::Byte);
+            break;
+        case '\r':
+        case '\n':
+            PushKey(events, kKeyEnter, KeyAction::Press, KeyForm::Byte);
+            break;
+        case '\t':
+            PushKey(events, kKeyTab, KeyAction::Press, KeyForm::Byte);
+            break;
+        case kCtrlC:
+            PushSignal(events, InputKind::Interrupt);
+            break;
+        case kCtrlZ:
+            PushSignal(events, InputKind::Suspend);
+            break;
+        default:
+            break;
+    }
+}
+
+// Outcome of looking at the bytes from an ESC on.
+struct SequenceScan {
+    enum class Kind { Complete, Incomplete, Broken } kind;
+    std::size_t length;  // bytes that belong to the sequence (Complete, Broken)
+};
+
+// ESC [ parameters intermediates final. A byte outside those ranges breaks the sequence; the
+// byte itself is left for the next decode step, so a key after garbage is never lost.
+SequenceScan ScanControlSequence(std::string_view text, std::vector<InputEvent>& events) {
+    std::size_t end = 2;
+    while (end < text.size() && IsParameterByte(text[end])) {
+        ++end;
+    }
+    const std::size_t parametersEnd = end;
+    while (end < text.size() && IsIntermediateByte(text[end])) {
+        ++end;
+    }
+    if (end == text.size()) {
+        return {SequenceScan::Kind::Incomplete, end};
+    }
+    if (!IsFinalByte(text[end])) {
+        return {SequenceScan::Kind::Broken, end};
+    }
+    if (end + 1 <= kMaxSequenceLength) {
+        DecodeControlSequence(text.substr(2, parametersEnd - 2),
+                              text.substr(parametersEnd, end - parametersEnd), text[end], events);
+    }
+    return {SequenceScan::Kind::Complete, end + 1};
+}
+
+// The bytes from an ESC on: a control sequence, an SS3 arrow, or ESC typed alone or with Alt.
+SequenceScan ScanEscape(std::string_view text, std::vector<InputEvent>& events) {
+    if (text.size() < 2) {
+        return {SequenceScan::Kind::Incomplete, text.size()};
+    }
+    if (text[1] == '[') {
+        return ScanControlSequence(text, events);
+    }
+    if (text[1] == 'O') {
+        if (text.size() < 3) {
+            return {SequenceScan::Kind::Incomplete, text.size()};
+        }
+        if (text[2] == 'C' || text[2] == 'D') {
+            PushKey(events, text[2] == 'D' ? kKeyLeft : kKeyRight, KeyAction::Press, KeyForm::Byte);
+        }
+        return {SequenceScan::Kind::Complete, 3};
+    }
+    if (text[1] == kEscape) {
+        PushKey(events, kKeyEscape, KeyAction::Press, KeyForm::Byte);
+        return {SequenceScan::Kind::Complete, 1};
+    }
+    DecodeByte(text[1], events);  // Alt with a key: the key
+    return {SequenceScan::Kind::Complete, 2};
+}
+
+// After an over-long sequence: drops its remaining parameter and intermediate bytes and its final
+// byte. Returns how many bytes of `text` were dropped.
+std::size_t SkipRestOfSequence(KeyDecoder& decoder, std::string_view text) {
+    std::size_t skipped = 0;
+    while (skipped < text.size() && decoder.skippingSequence) {
+        const char byte = text[skipped];
+        if (IsParameterByte(byte) || IsIntermediateByte(byte)) {
+            ++skipped;
+        } else {
+            decoder.skippingSequence = false;
+            if (IsFinalByte(byte)) {
+                ++skipped;
+            }
+        }
+    }
+    return skipped;
+}
+
+// An incomplete sequence that has waited too long: a lone ESC is the ESC key; anything longer
+// was a broken sequence and is dropped.
+void ExpirePending(KeyDecoder& decoder, std::int64_t now, std::vector<InputEvent>& events) {
+    if (decoder.pending.empty() || now - decoder.pendingSince < kLoneEscapeWaitTicks) {
+        return;
+    }
+    if (decoder.pending.size() == 1) {
+        PushKey(events, kKeyEscape, KeyAction::Press, KeyForm::Byte);
+    }
+    decoder.pending.clear();
+}
+
+}  // namespace
+
+void DecodeInput(KeyDecoder& decoder, std::string_view bytes, std::int64_t now,
+                 std::vector<InputEvent>& events) {
+    ExpirePending(decoder, now, events);
+    if (decoder.pending.empty()) {
+        decoder.pendingSince = now;
+    }
+    std::string text = std::move(decoder.pending);
+    decoder.pending.clear();
+    text.append(bytes);
+
+    std::size_t at = SkipRestOfSequence(decoder, text);
+    while (at < text.size()) {
+        if (text[at] != kEscape) {
+            DecodeByte(text[at], events);
+            ++at;
+            continue;
+        }
+        const std::string_view rest = std::string_view(text).substr(at);
+        const SequenceScan scan = ScanEscape(rest, events);
+        if (scan.kind != SequenceScan::Kind::Incomplete) {
+            at += scan.length;
+            continue;
+        }
+        if (rest.size() > kMaxSequenceLength) {
+            decoder.skippingSequence = true;  // its bytes so far are dropped with it
+            break;
+        }
+        decoder.pending.assign(rest);
+        break;
+    }
+}

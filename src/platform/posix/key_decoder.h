@@ -1,0 +1,52 @@
+// Terminal input bytes to key events: the kitty keyboard protocol's forms and the legacy bytes.
+// No I/O: the caller hands in the bytes it read and the time it read them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class KeyAction : std::uint8_t { Press, Repeat, Release };
+
+enum class InputKind : std::uint8_t {
+    Key,                    // virtualKey with action
+    FocusIn,                // the window gained focus
+    FocusOut,               // the window lost focus: every key is up
+    Interrupt,              // Ctrl+C as a kitty event or a raw byte
+    Suspend,                // Ctrl+Z as a kitty event or a raw byte
+    KittyFlagsReply,        // answer to CSI ? u: the protocol is there; value = current flags
+    SyncOutputReply,        // answer to DECRQM for mode 2026; value = its state
+    DeviceAttributesReply,  // answer to CSI c: every earlier probe has been answered
+};
+
+// How a key event was spelled: an escape sequence of the kind the kitty protocol sends (which
+// reports releases), or a plain byte (which never does).
+enum class KeyForm : std::uint8_t { Escape, Byte };
+
+struct InputEvent {
+    InputKind kind = InputKind::Key;
+    int virtualKey = 0;
+    KeyAction action = KeyAction::Press;
+    KeyForm form = KeyForm::Byte;
+    int value = 0;
+
+    friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
+// An ESC with nothing after it for this long was the ESC key, not the start of a sequence.
+inline constexpr std::int64_t kLoneEscapeWaitTicks = 50 * 10000;
+// A sequence longer than this is garbage: it is skipped up to its final byte.
+inline constexpr std::size_t kMaxSequenceLength = 64;
+
+// What the decoder carries from one read to the next.
+struct KeyDecoder {
+    std::string pending;            // an incomplete sequence waiting for its next bytes
+    std::int64_t pendingSince = 0;  // when its first byte arrived
+    bool skippingSequence = false;  // inside an over-long sequence, dropping it
+};
+
+// Decodes `bytes`, read at time `now`, after whatever was pending, and appends the events.
+// Call it with no bytes to let a pending lone ESC time out.
+void DecodeInput(KeyDecoder& decoder, std::string_view bytes, std::int64_t now,
+                 std::vector<InputEvent>& events);

@@ -1,0 +1,57 @@
+// The keyboard as the game queries it: per key, down now and pressed since the last query.
+//
+// With the kitty keyboard protocol the terminal reports presses, repeats and releases, and the
+// state follows them exactly. Without it only bytes arrive, one per press and one per
+// autorepeat, and a key counts as down while its bytes keep coming: from a first byte until the
+// autorepeat delay (learned from the first press-to-repeat gap) plus a margin, then after each
+// repeat for a few repeat intervals.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/posix/key_decoder.h"
+
+inline constexpr std::int64_t kMillisecondTicks = 10000;
+inline constexpr std::int64_t kDefaultAutorepeatDelay = 660 * kMillisecondTicks;
+inline constexpr std::int64_t kMinAutorepeatDelay = 150 * kMillisecondTicks;
+inline constexpr std::int64_t kMaxAutorepeatDelay = 1200 * kMillisecondTicks;
+inline constexpr std::int64_t kAutorepeatDelayMargin = 100 * kMillisecondTicks;
+inline constexpr std::int64_t kDefaultRepeatInterval = 40 * kMillisecondTicks;
+inline constexpr std::int64_t kMaxRepeatInterval = 300 * kMillisecondTicks;
+inline constexpr std::int64_t kMinHoldAfterRepeat = 200 * kMillisecondTicks;
+inline constexpr int kRepeatIntervalsHeld = 4;
+inline constexpr int kVirtualKeyCount = 256;
+
+struct KeySlot {
+    bool down = false;            // as of the last snapshot
+    bool pressed = false;         // the latch: pressed since the last query
+    bool repeating = false;       // bytes mode: autorepeat bytes have started
+    std::int64_t heldUntil = 0;   // bytes mode: down until this time
+    std::int64_t lastByteAt = 0;  // bytes mode: when its last byte came
+};
+
+struct Keyboard {
+    std::array<KeySlot, kVirtualKeyCount> keys{};
+    bool kittyProtocol = false;
+    std::int64_t autorepeatDelay = kDefaultAutorepeatDelay;
+    std::int64_t repeatInterval = kDefaultRepeatInterval;
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;   // scratch, kept to avoid a heap allocation per frame
+    bool interruptRequested = false;  // Ctrl+C seen; the caller ends the game
+    bool suspendRequested = false;    // Ctrl+Z seen; the caller suspends
+};
+
+// Takes in the bytes read at `now` and snapshots every key's down state as of `now`.
+void TakeKeyboardInput(Keyboard& keyboard, std::string_view bytes, std::int64_t now);
+
+// Applies one decoded event that arrived at `now` (without taking a snapshot).
+void ApplyInputEvent(Keyboard& keyboard, const InputEvent& event, std::int64_t now);
+
+// Every key up (focus lost, or the game suspended); latches are kept.
+void ReleaseAllKeys(Keyboard& keyboard);
+
+// Down bit from the last snapshot, pressed bit from the latch, which the query clears.
+std::int16_t QueryKey(Keyboard& keyboard, int virtualKey);

@@ -1,0 +1,10 @@
+// gloomhall: the game in a terminal.
+#include "flow/entry.h"
+#include "platform/posix/sound.h"
+#include "platform/posix/terminal_platform.h"
+
+int main(int, char** argv) {
+    StartTerminalPlatform();
+    StartSound(argv[0]);
+    RunGloomhall();
+}
