@@ -6,6 +6,8 @@ set -euo pipefail
 
 play_packages=(build-essential cmake ninja-build pkgconf)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang)
+# The terminal tests: a terminal emulator library, and libFuzzer for clang.
+test_packages+=(libvterm-dev libclang-rt-14-dev)
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;
