@@ -97,15 +97,6 @@ std::vector<DecodeCase> KittyCases() {
     return cases;
 }
 
-class KittyKeyForms : public testing::TestWithParam<DecodeCase> {};
-
-TEST_P(KittyKeyForms, DecodeToTheKeyAndItsAction) {
-    EXPECT_EQ(DecodeAll(GetParam().bytes), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryGameKey, KittyKeyForms, testing::ValuesIn(KittyCases()),
-                         PrintCaseName);
-
 const DecodeCase kSpecialCases[] = {
     {"LeftShiftAlone",
      "\x1b[57441;2u\x1b[57441;1:3u",
@@ -128,14 +119,6 @@ const DecodeCase kSpecialCases[] = {
     {"KeysOfNoInterestAreNothing", "\x1b[97u\x1b[A\x1b[2~", {}},
     {"AlternateKeyFieldIsSkipped", "\x1b[119:87;2u", {Escaped(kKeyW)}},
 };
-
-class SpecialSequences : public testing::TestWithParam<DecodeCase> {};
-
-TEST_P(SpecialSequences, DecodeAsExpected) {
-    EXPECT_EQ(DecodeAll(GetParam().bytes), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Kitty, SpecialSequences, testing::ValuesIn(kSpecialCases), PrintCaseName);
 
 const DecodeCase kLegacyCases[] = {
     {"w", "w", {Byte(kKeyW)}},
@@ -163,14 +146,6 @@ const DecodeCase kLegacyCases[] = {
      {Byte(kKeyW), Escaped(kKeyLeft), Byte(kKeyW), Byte(kKeyS)}},
 };
 
-class LegacyBytes : public testing::TestWithParam<DecodeCase> {};
-
-TEST_P(LegacyBytes, DecodeToKeyPresses) {
-    EXPECT_EQ(DecodeAll(GetParam().bytes), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Legacy, LegacyBytes, testing::ValuesIn(kLegacyCases), PrintCaseName);
-
 // Garbage is consumed and the next valid key still comes through.
 const DecodeCase kGarbageCases[] = {
     {"HugeNumber", "\x1b[99999999999999999999u\x1b[119u", {Escaped(kKeyW)}},
@@ -182,19 +157,14 @@ const DecodeCase kGarbageCases[] = {
     {"BinaryNoise", std::string("\x80\xff\x00\xc3", 4) + "w", {Byte(kKeyW)}},
 };
 
-class Garbage : public testing::TestWithParam<DecodeCase> {};
+class ByteSequences : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(Garbage, IsConsumedWithoutLosingTheNextKey) {
+TEST_P(ByteSequences, DecodeInOneRead) {
     EXPECT_EQ(DecodeAll(GetParam().bytes), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Input, Garbage, testing::ValuesIn(kGarbageCases), PrintCaseName);
-
-// Every sequence, split at every byte and fed in two reads (and byte by byte), decodes to the
-// same events as in one read.
-class SplitReads : public testing::TestWithParam<DecodeCase> {};
-
-TEST_P(SplitReads, DecodeLikeOneRead) {
+// Split at every byte into two reads, and fed byte by byte, a sequence decodes the same.
+TEST_P(ByteSequences, DecodeTheSameInPieces) {
     const std::string& bytes = GetParam().bytes;
     for (std::size_t split = 1; split < bytes.size(); ++split) {
         EXPECT_EQ(DecodePieces({bytes.substr(0, split), bytes.substr(split)}), GetParam().expected)
@@ -207,15 +177,11 @@ TEST_P(SplitReads, DecodeLikeOneRead) {
     EXPECT_EQ(DecodePieces(singleBytes), GetParam().expected);
 }
 
-std::vector<DecodeCase> SplitCases() {
-    std::vector<DecodeCase> cases = KittyCases();
-    cases.insert(cases.end(), std::begin(kSpecialCases), std::end(kSpecialCases));
-    cases.insert(cases.end(), std::begin(kLegacyCases), std::end(kLegacyCases));
-    cases.insert(cases.end(), std::begin(kGarbageCases), std::end(kGarbageCases));
-    return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(EverySequence, SplitReads, testing::ValuesIn(SplitCases()), PrintCaseName);
+INSTANTIATE_TEST_SUITE_P(KittyKeys, ByteSequences, testing::ValuesIn(KittyCases()), PrintCaseName);
+INSTANTIATE_TEST_SUITE_P(KittySpecial, ByteSequences, testing::ValuesIn(kSpecialCases),
+                         PrintCaseName);
+INSTANTIATE_TEST_SUITE_P(Legacy, ByteSequences, testing::ValuesIn(kLegacyCases), PrintCaseName);
+INSTANTIATE_TEST_SUITE_P(Garbage, ByteSequences, testing::ValuesIn(kGarbageCases), PrintCaseName);
 
 TEST(LoneEscape, IsTheEscapeKeyOnlyAfterTheWait) {
     KeyDecoder decoder;
