@@ -16,6 +16,7 @@ void SendKey(int virtualKey, bool up) {
 
 struct KeyCase {
     const char* name;
+    int virtualKey;  // one key per case: the key state is shared by every process of the desktop
     bool pressFirst;
     bool releaseBeforeQuery;
     std::int16_t firstQuery;
@@ -27,7 +28,7 @@ class Win32KeyState : public testing::TestWithParam<KeyCase> {};
 // Down now is bit 15, pressed since the last query is bit 0, and a query clears bit 0.
 TEST_P(Win32KeyState, ReportsDownAndPressedSinceTheLastQuery) {
     const KeyCase& c = GetParam();
-    const int key = kKeyW;
+    const int key = c.virtualKey;
     KeyState(key);  // clears a latch left by an earlier case
     if (c.pressFirst) {
         SendKey(key, false);
@@ -44,14 +45,14 @@ constexpr std::int16_t kDownAndPressed = static_cast<std::int16_t>(kKeyDownBit |
 constexpr std::int16_t kDown = static_cast<std::int16_t>(kKeyDownBit);
 constexpr std::int16_t kPressed = static_cast<std::int16_t>(kKeyPressedBit);
 
-INSTANTIATE_TEST_SUITE_P(Cases, Win32KeyState,
-                         testing::Values(KeyCase{"Untouched", false, false, 0, 0},
-                                         KeyCase{"PressedAndHeld", true, false, kDownAndPressed,
-                                                 kDown},
-                                         KeyCase{"TappedBetweenQueries", true, true, kPressed, 0}),
-                         [](const testing::TestParamInfo<KeyCase>& testCase) {
-                             return std::string(testCase.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Win32KeyState,
+    testing::Values(KeyCase{"Untouched", kKeyF, false, false, 0, 0},
+                    KeyCase{"PressedAndHeld", kKeyW, true, false, kDownAndPressed, kDown},
+                    KeyCase{"TappedBetweenQueries", kKeyS, true, true, kPressed, 0}),
+    [](const testing::TestParamInfo<KeyCase>& testCase) {
+        return std::string(testCase.param.name);
+    });
 
 // FILETIME counts 100 ns ticks from 1601; the system clock counts from 1970.
 constexpr std::int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
