@@ -36,6 +36,8 @@ cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
+# Also when stopped by a signal (an outer time limit, a closed pipe): nothing is left running.
+trap "exit 1" INT TERM HUP PIPE
 
 fail() {
     echo "FAIL: console run: $*" >&2
