@@ -17,4 +17,5 @@ run_preset() {
 run_preset debug
 run_preset asan
 bash scripts/test-fuzz.sh
+bash scripts/test-windows.sh
 echo "== all test kinds passed"

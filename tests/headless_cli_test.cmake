@@ -1,6 +1,8 @@
 # gloomhall-headless as a user runs it: a fixture through a file and through standard input,
 # a malformed script, a missing file and a wrong command line.
 file(MAKE_DIRECTORY ${WORK})
+# A cross build runs the program through its emulator (wine).
+set(HEADLESS ${EMULATOR} ${HEADLESS})
 
 function(expect_run description expected_status)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -9,6 +11,12 @@ function(expect_run description expected_status)
   endif()
   set(last_out "${out}" PARENT_SCOPE)
   set(last_err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_match description text pattern)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "${description}: expected to match '${pattern}':\n${text}")
+  endif()
 endfunction()
 
 file(READ ${FIXTURES}/enter-then-escape.out expected)
@@ -23,24 +31,16 @@ endif()
 
 file(WRITE ${WORK}/bad.txt "0\n166667\n# fine so far\n166667 +JUMP\n")
 expect_run("malformed script" 2 ${HEADLESS} ${WORK}/bad.txt)
-if(NOT last_err MATCHES "bad.txt: line 4: unknown key 'JUMP'")
-  message(FATAL_ERROR "malformed script: message does not name line 4: ${last_err}")
-endif()
+expect_match("malformed script" "${last_err}" "bad.txt: line 4: unknown key 'JUMP'")
 if(NOT last_out STREQUAL "")
   message(FATAL_ERROR "malformed script: something ran: ${last_out}")
 endif()
 
 expect_run("missing script" 2 ${HEADLESS} ${WORK}/no-such-script.txt)
-if(NOT last_err MATCHES "cannot open script")
-  message(FATAL_ERROR "missing script: unclear message: ${last_err}")
-endif()
+expect_match("missing script" "${last_err}" "cannot open script")
 expect_run("two arguments" 2 ${HEADLESS} a b)
-if(NOT last_err MATCHES "usage: gloomhall-headless")
-  message(FATAL_ERROR "two arguments: no usage line: ${last_err}")
-endif()
+expect_match("two arguments" "${last_err}" "usage: gloomhall-headless")
 
 file(WRITE ${WORK}/short.txt "0\n")
 expect_run("script ends" 0 ${HEADLESS} ${WORK}/short.txt)
-if(NOT last_out MATCHES "activate 1\nend of script\n$")
-  message(FATAL_ERROR "script ends: no end line: ${last_out}")
-endif()
+expect_match("script ends" "${last_out}" "activate 1\nend of script\n$")
