@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -138,6 +139,15 @@ public:
     }
 
     void SendSignal(int signalNumber) { kill(pid_, signalNumber); }
+
+    // Resizes the terminal window (the game gets SIGWINCH) and the emulator with it.
+    void Resize(int rows, int columns) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        ioctl(master_, TIOCSWINSZ, &size);
+        screen_.Resize(rows, columns);
+    }
 
     // Holds `keys` for about `milliseconds`, taking a screen every kSampleEveryMs. With the
     // protocol: presses, repeats, releases. Without it: a byte per key, autorepeat bytes from
@@ -375,6 +385,32 @@ TEST_P(PlayedInTerminal, CtrlCEndsWithStatus130AndRestoresTheTerminal) {
     const std::optional<int> status = game.WaitForExit(kExitTimeoutMs);
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 130) << *status;
+    game.ExpectTerminalRestored();
+}
+
+TEST(ResizedTerminal, ShowsTheSizeNeededAndRepaintsWhenLargeEnoughAgain) {
+    GameInTerminal game(false);
+    ASSERT_NO_FATAL_FAILURE(game.PlayUpToTheGame());
+    game.Resize(24, 80);
+    EXPECT_TRUE(game.PumpUntil(
+        [](const Screen& s) {
+            return RowStartsWith(s, 23,
+                                 u"Gloomhall needs a 120 x 40 terminal; this one is 80 x 24") &&
+                   RowStartsWith(s, 0, u"Tip: ");
+        },
+        2000));
+    game.Resize(kRows, kColumns);
+    EXPECT_TRUE(game.PumpUntil(
+        [](const Screen& s) {
+            return RowStartsWith(s, 0, u"Tip: ") && !RowStartsWith(s, 23, u"Gloomhall needs") &&
+                   RowStartsWith(s, 10, u"******************************");
+        },
+        2000));
+    EXPECT_EQ(game.MapMark(), std::make_pair(6, 20)) << "the whole frame is back";
+    game.Tap(kEscape);
+    const std::optional<int> status = game.WaitForExit(kExitTimeoutMs);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
     game.ExpectTerminalRestored();
 }
 
