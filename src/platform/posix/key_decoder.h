@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/clock.h"
+
 enum class KeyAction : std::uint8_t { Press, Repeat, Release };
 
 enum class InputKind : std::uint8_t {
@@ -35,7 +37,7 @@ struct InputEvent {
 };
 
 // An ESC with nothing after it for this long was the ESC key, not the start of a sequence.
-inline constexpr std::int64_t kLoneEscapeWaitTicks = 50 * 10000;
+inline constexpr std::int64_t kLoneEscapeWaitTicks = 50 * kTicksPerMillisecond;
 // A sequence longer than this is garbage: it is skipped up to its final byte.
 inline constexpr std::size_t kMaxSequenceLength = 64;
 

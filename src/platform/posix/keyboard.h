@@ -12,16 +12,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/clock.h"
 #include "platform/posix/key_decoder.h"
 
-inline constexpr std::int64_t kMillisecondTicks = 10000;
-inline constexpr std::int64_t kDefaultAutorepeatDelay = 660 * kMillisecondTicks;
-inline constexpr std::int64_t kMinAutorepeatDelay = 150 * kMillisecondTicks;
-inline constexpr std::int64_t kMaxAutorepeatDelay = 1200 * kMillisecondTicks;
-inline constexpr std::int64_t kAutorepeatDelayMargin = 100 * kMillisecondTicks;
-inline constexpr std::int64_t kDefaultRepeatInterval = 40 * kMillisecondTicks;
-inline constexpr std::int64_t kMaxRepeatInterval = 300 * kMillisecondTicks;
-inline constexpr std::int64_t kMinHoldAfterRepeat = 200 * kMillisecondTicks;
+inline constexpr std::int64_t kDefaultAutorepeatDelay = 660 * kTicksPerMillisecond;
+inline constexpr std::int64_t kMinAutorepeatDelay = 150 * kTicksPerMillisecond;
+inline constexpr std::int64_t kMaxAutorepeatDelay = 1200 * kTicksPerMillisecond;
+inline constexpr std::int64_t kAutorepeatDelayMargin = 100 * kTicksPerMillisecond;
+inline constexpr std::int64_t kDefaultRepeatInterval = 40 * kTicksPerMillisecond;
+inline constexpr std::int64_t kMaxRepeatInterval = 300 * kTicksPerMillisecond;
+inline constexpr std::int64_t kMinHoldAfterRepeat = 200 * kTicksPerMillisecond;
 inline constexpr int kRepeatIntervalsHeld = 4;
 inline constexpr int kVirtualKeyCount = 256;
 

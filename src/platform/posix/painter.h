@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/clock.h"
 #include "platform/posix/frame_diff.h"
 
-inline constexpr std::int64_t kMinUpdateIntervalTicks = 8 * 10000;  // about one refresh
-inline constexpr std::int64_t kMinTitleIntervalTicks = 100 * 10000;
+inline constexpr std::int64_t kMinUpdateIntervalTicks =
+    8 * kTicksPerMillisecond;  // about one refresh
+inline constexpr std::int64_t kMinTitleIntervalTicks = 100 * kTicksPerMillisecond;
 
 using ScreenCells = std::array<char16_t, kScreenCells>;
 

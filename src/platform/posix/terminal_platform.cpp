@@ -140,15 +140,11 @@ std::int64_t ClockNow() {
 }
 
 void SleepMs(int milliseconds) {
-    TerminalBackend& backend = Backend();
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += milliseconds / 1000;
-    deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
-    if (deadline.tv_nsec >= 1000000000L) {
-        deadline.tv_sec += 1;
-        deadline.tv_nsec -= 1000000000L;
+    if (milliseconds <= 0) {
+        return;
     }
+    TerminalBackend& backend = Backend();
+    const timespec deadline = MonotonicTimeAfter(milliseconds);
     // A signal cuts the sleep short: act on it, then sleep the rest.
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
         HandleSignals(backend, MonotonicTicks());
