@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -63,10 +64,13 @@ struct Session {
 
 Session theSession;
 
-volatile std::sig_atomic_t pendingTerminate = 0;
-volatile std::sig_atomic_t pendingSuspend = 0;
-volatile std::sig_atomic_t pendingResume = 0;
-volatile std::sig_atomic_t pendingResize = 0;
+// Set by the handlers, taken by the game loop; lock-free atomics, so safe in a handler and
+// taken without losing a signal that arrives meanwhile.
+std::atomic<int> pendingTerminate{0};
+std::atomic<bool> pendingSuspend{false};
+std::atomic<bool> pendingResume{false};
+std::atomic<bool> pendingResize{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 // Async-signal-safe: write and poll only.
 void WriteFully(int fd, const char* data, std::size_t length) {
@@ -132,15 +136,15 @@ void OnTerminateSignal(int signalNumber) {
 }
 
 void OnSuspendSignal(int) {
-    pendingSuspend = 1;
+    pendingSuspend = true;
 }
 
 void OnResumeSignal(int) {
-    pendingResume = 1;
+    pendingResume = true;
 }
 
 void OnResizeSignal(int) {
-    pendingResize = 1;
+    pendingResize = true;
 }
 
 // A crash cannot wait for the game loop: restore here, then die by the same signal (the handler
@@ -322,14 +326,10 @@ TerminalSize QueryTerminalSize() {
 
 PendingSignals TakePendingSignals() {
     PendingSignals signals;
-    signals.terminate = pendingTerminate;
-    signals.suspend = pendingSuspend != 0;
-    signals.resumed = pendingResume != 0;
-    signals.resized = pendingResize != 0;
-    pendingTerminate = 0;
-    pendingSuspend = 0;
-    pendingResume = 0;
-    pendingResize = 0;
+    signals.terminate = pendingTerminate.exchange(0);
+    signals.suspend = pendingSuspend.exchange(false);
+    signals.resumed = pendingResume.exchange(false);
+    signals.resized = pendingResize.exchange(false);
     return signals;
 }
 
