@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/posix/clock.h"
@@ -37,6 +38,7 @@ constexpr char kLeaveAlternateScreen[] = "\x1b[?2026l\x1b[?7h\x1b[?25h\x1b[?1049
 
 constexpr int kTerminateSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kCrashSignalCount = static_cast<int>(std::size(kCrashSignals));
 constexpr std::size_t kRestoreBytesCapacity = 128;
 
 // The modes the game has put on the terminal, which the restore takes off again.
@@ -63,6 +65,9 @@ struct Session {
 };
 
 Session theSession;
+
+// What handled the crash signals before the game (the default action, or a sanitizer's report).
+struct sigaction previousCrashActions[kCrashSignalCount];
 
 // Set by the handlers, taken by the game loop; lock-free atomics, so safe in a handler and
 // taken without losing a signal that arrives meanwhile.
@@ -147,11 +152,19 @@ void OnResizeSignal(int) {
     pendingResize = true;
 }
 
-// A crash cannot wait for the game loop: restore here, then die by the same signal (the handler
-// was installed to reset itself, so re-raising reaches the default action).
-void OnCrashSignal(int signalNumber) {
+// A crash cannot wait for the game loop: restore here, then hand the signal to what handled it
+// before. A fault returns to the faulting instruction, which faults again into that handler; a
+// signal sent by kill or abort is raised again.
+void OnCrashSignal(int signalNumber, siginfo_t* info, void*) {
     RestoreNow();
-    raise(signalNumber);
+    for (int crash = 0; crash < kCrashSignalCount; ++crash) {
+        if (kCrashSignals[crash] == signalNumber) {
+            sigaction(signalNumber, &previousCrashActions[crash], nullptr);
+        }
+    }
+    if (info == nullptr || info->si_code <= 0) {
+        raise(signalNumber);
+    }
 }
 
 void Install(int signalNumber, void (*handler)(int), int flags) {
@@ -166,8 +179,12 @@ void InstallSignalHandlers() {
     for (const int signalNumber : kTerminateSignals) {
         Install(signalNumber, OnTerminateSignal, 0);
     }
-    for (const int signalNumber : kCrashSignals) {
-        Install(signalNumber, OnCrashSignal, SA_RESETHAND | SA_NODEFER);
+    for (int crash = 0; crash < kCrashSignalCount; ++crash) {
+        struct sigaction action {};
+        action.sa_sigaction = OnCrashSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigaction(kCrashSignals[crash], &action, &previousCrashActions[crash]);
     }
     Install(SIGTSTP, OnSuspendSignal, SA_RESTART);
     Install(SIGCONT, OnResumeSignal, SA_RESTART);
