@@ -31,6 +31,10 @@ struct SoundCase {
     int loopBeatsPerMinute;
 };
 
+void PrintTo(const SoundCase& sound, std::ostream* out) {
+    *out << sound.file;
+}
+
 // The music loops are whole bars of 4/4: credits 4 bars at 84, the theme 8 bars at 126.
 const SoundCase kSounds[] = {
     {"credits.wav", 11.0, 12.0, 4, 84}, {"theme.wav", 15.0, 16.0, 8, 126},

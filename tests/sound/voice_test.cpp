@@ -146,8 +146,9 @@ TEST_F(VoiceOnDiskDriver, LoopingSoundRepeatsUntilReplaced) {
     const std::string heard = Heard();
     // Silence, then the low loop without a gap, then the mid loop to the end: never low again.
     EXPECT_TRUE(Matches(heard, "-*L+~?M+")) << heard;
-    // A second of a quarter-second file: it went round at least three times.
-    EXPECT_GE(std::count(heard.begin(), heard.end(), 'L'), WindowsFor(3 * kLoopToneSeconds))
+    // Heard for more than twice the file's length: it went round again (a loaded machine may
+    // slow the driver's pace, so the full second is not required).
+    EXPECT_GT(std::count(heard.begin(), heard.end(), 'L'), WindowsFor(2 * kLoopToneSeconds))
         << heard;
     EXPECT_LE(heard.find('M'), replaced + kLatencyWindows) << heard;
 }

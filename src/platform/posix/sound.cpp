@@ -29,8 +29,9 @@ struct LoadedSound {
     Mix_Chunk* chunk;         // null when the file is missing or cannot be decoded
 };
 
-// The process's one voice. Chunks are never freed: the device stays open until exit, because
-// closing it can block for seconds on some sound servers.
+// The process's one voice. Nothing of it is ever freed or destroyed: the device stays open
+// until exit, because closing it can block for seconds on some sound servers, and its thread
+// may still be mixing a chunk while the process ends.
 struct Voice {
     bool started = false;
     bool open = false;
@@ -38,7 +39,7 @@ struct Voice {
     std::vector<LoadedSound> sounds;
 };
 
-Voice voice;
+Voice& voice = *new Voice;
 
 void DiscardSdlLog(void*, int, SDL_LogPriority, const char*) {}
 
