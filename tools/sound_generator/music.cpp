@@ -84,7 +84,7 @@ Signal PluckNote(double frequencyHz, double heldSeconds) {
 }
 
 Signal BellNote(double frequencyHz, double heldSeconds) {
-    const double ringing = heldSeconds + 1.2;
+    const double ringing = heldSeconds + 3.0;  // five times the longest decay
     return Ring({{frequencyHz, 0.6, 1.0},
                  {frequencyHz * 2.0, 0.3, 0.35},
                  {frequencyHz * 2.76, 0.15, 0.25},

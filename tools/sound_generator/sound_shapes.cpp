@@ -1,13 +1,16 @@
 #include "sound_shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr double kTickSeconds = 0.0015;
 constexpr double kTickHighPassHz = 3000.0;
-constexpr double kClickTailSeconds = 0.06;
+constexpr double kClickRingDecays = 6.0;  // rings until about -50 dB
 constexpr double kFlutterHz = 900.0;
 constexpr double kScrapeQ = 1.2;
+// Every shape ends with a short fade, so cutting off what is left of a decay never clicks.
+constexpr double kEndFadeSeconds = 0.01;
 }  // namespace
 
 Signal Ring(const std::vector<Resonance>& resonances, double lengthSeconds) {
@@ -19,6 +22,7 @@ Signal Ring(const std::vector<Resonance>& resonances, double lengthSeconds) {
                 r.gain * std::exp(-t / r.decaySeconds) * std::sin(2.0 * kPi * r.frequencyHz * t);
         }
     }
+    FadeEdges(out, 0.0, kEndFadeSeconds);
     return out;
 }
 
@@ -29,6 +33,7 @@ Signal NoiseBurst(NoiseSource& noise, Biquad filter, double lengthSeconds, doubl
         const double envelope = AttackDecay(SecondsAt(i), attackSeconds, decaySeconds);
         out[i] = envelope * Filter(filter, NextNoise(noise));
     }
+    FadeEdges(out, 0.0, kEndFadeSeconds);
     return out;
 }
 
@@ -42,11 +47,16 @@ Signal Thump(double startHz, double endHz, double sweepSeconds, double decaySeco
         out[i] = AttackDecay(t, 0.001, decaySeconds) * Sine(phase);
         phase = AdvancePhase(phase, frequency / kSampleRate);
     }
+    FadeEdges(out, 0.0, kEndFadeSeconds);
     return out;
 }
 
 Signal MetalClick(NoiseSource& noise, const std::vector<Resonance>& resonances, double tickGain) {
-    Signal out = Ring(resonances, kClickTailSeconds);
+    double longestDecay = 0;
+    for (const Resonance& r : resonances) {
+        longestDecay = std::max(longestDecay, r.decaySeconds);
+    }
+    Signal out = Ring(resonances, kClickRingDecays * longestDecay);
     const Signal tick =
         NoiseBurst(noise, HighPass(kTickHighPassHz, 0.7), kTickSeconds * 4, 0.0002, kTickSeconds);
     MixInto(out, 0, tick, tickGain);
