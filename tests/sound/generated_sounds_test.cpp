@@ -101,9 +101,15 @@ TEST_P(GeneratedSound, PeakIsLoudButBelowClipping) {
 }
 
 // The deviation of a sample from the straight line through the two before it: large only where
-// the waveform breaks, which is what a click is.
-double Kink(int beforePrevious, int previous, int current) {
-    return std::abs(current - (2.0 * previous - beforePrevious));
+// the waveform breaks or bends sharply, which is what a click is.
+int Kink(int beforePrevious, int previous, int current) {
+    return std::abs(current - (2 * previous - beforePrevious));
+}
+
+// The value that only one in a hundred of `values` exceeds.
+int Percentile99(std::vector<int> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 99 / 100];
 }
 
 TEST_P(GeneratedSound, LoopsJoinWithoutAClickAndOneShotsStartAndEndQuietly) {
@@ -115,15 +121,19 @@ TEST_P(GeneratedSound, LoopsJoinWithoutAClickAndOneShotsStartAndEndQuietly) {
         EXPECT_LE(std::abs(x.back()), kQuietEdge);
         return;
     }
-    std::vector<double> kinks;
+    // Across the seam, the step and the bend of the waveform are no larger than the loop's own
+    // steps and bends almost everywhere else.
+    std::vector<int> steps;
+    std::vector<int> kinks;
     for (std::size_t i = 2; i < n; ++i) {
+        steps.push_back(std::abs(x[i] - x[i - 1]));
         kinks.push_back(Kink(x[i - 2], x[i - 1], x[i]));
     }
-    std::sort(kinks.begin(), kinks.end());
-    const double usual = kinks[kinks.size() * 999 / 1000];
-    EXPECT_LE(Kink(x[n - 2], x[n - 1], x[0]), usual);
-    EXPECT_LE(Kink(x[n - 1], x[0], x[1]), usual);
-    EXPECT_LE(std::abs(x[0] - x[n - 1]), usual);
+    const int usualStep = Percentile99(steps);
+    const int usualKink = Percentile99(kinks);
+    EXPECT_LE(std::abs(x[0] - x[n - 1]), usualStep);
+    EXPECT_LE(Kink(x[n - 2], x[n - 1], x[0]), usualKink);
+    EXPECT_LE(Kink(x[n - 1], x[0], x[1]), usualKink);
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundSet, GeneratedSound, ::testing::ValuesIn(kSounds),

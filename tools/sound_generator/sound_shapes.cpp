@@ -6,7 +6,8 @@
 namespace {
 constexpr double kTickSeconds = 0.0015;
 constexpr double kTickHighPassHz = 3000.0;
-constexpr double kClickRingDecays = 6.0;  // rings until about -50 dB
+constexpr double kRingAttackSeconds = 0.001;  // a struck part still takes a moment to ring
+constexpr double kClickRingDecays = 6.0;      // rings until about -50 dB
 constexpr double kFlutterHz = 900.0;
 constexpr double kScrapeQ = 1.2;
 // Every shape ends with a short fade, so cutting off what is left of a decay never clicks.
@@ -18,8 +19,8 @@ Signal Ring(const std::vector<Resonance>& resonances, double lengthSeconds) {
     for (const Resonance& r : resonances) {
         for (std::size_t i = 0; i < out.size(); ++i) {
             const double t = SecondsAt(i);
-            out[i] +=
-                r.gain * std::exp(-t / r.decaySeconds) * std::sin(2.0 * kPi * r.frequencyHz * t);
+            out[i] += r.gain * AttackDecay(t, kRingAttackSeconds, r.decaySeconds) *
+                      std::sin(2.0 * kPi * r.frequencyHz * t);
         }
     }
     FadeEdges(out, 0.0, kEndFadeSeconds);
