@@ -27,7 +27,6 @@ std::vector<std::string> WithIntro(std::vector<std::string> rest) {
 }
 
 TEST(ProgramFlow, TitleThenGameThenEscapeInStageOrder) {
-    thePlayer = kInitialPlayerState;
     const ScriptedRunResult run = RunProgramScript(
         "0\n"              // title set-up
         "200000\n"         // title frame 1
@@ -70,7 +69,6 @@ TEST(ProgramFlow, EnterHeldBeforeTheTitleScreenSkipsItsFrames) {
 }
 
 TEST(ProgramFlow, TheGameSetsThePlayerAnewWhateverTheTitleScreenTurned) {
-    thePlayer = kInitialPlayerState;
     RunProgramScript("0\n50000000\n0 ^ENTER\n0\n");  // 5 s of title, then the game set-up
     EXPECT_EQ(thePlayer.x, 6.0f);
     EXPECT_EQ(thePlayer.y, 20.0f);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "flow/entry.h"
+#include "game/player_state.h"
 #include "platform/platform.h"
 #include "platform/script/script_platform.h"
 
@@ -12,6 +13,7 @@ ScriptedRunResult RunProgramScript(const std::string& scriptText) {
     std::istringstream in(scriptText);
     std::ostringstream transcript;
     StartScriptedRun(ReadScript(in), transcript);
+    thePlayer = kInitialPlayerState;  // as in a fresh process
     EndRunsByThrowing(true);
     int exitCode = -1;
     try {
