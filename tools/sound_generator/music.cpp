@@ -14,18 +14,31 @@ constexpr double kPluckDuty = 0.125;
 constexpr double kReleaseSeconds = 0.08;
 constexpr double kSemitonesPerOctave = 12.0;
 
-// Held level with a short attack, a fall to `sustain` and an exponential release after the key.
-double HeldEnvelope(double t, double heldSeconds, double attack, double fall, double sustain,
-                    double release) {
-    if (t < attack) {
-        return t / attack;
+// How a held note's level moves: a rise over `attack`, a fall towards `sustain` with time
+// constant `fall` while the key is held, then an exponential release.
+struct Envelope {
+    double attack;
+    double fall;
+    double sustain;
+    double release;
+};
+
+constexpr Envelope kLeadEnvelope{0.004, 0.12, 0.65, kReleaseSeconds};
+constexpr Envelope kBassEnvelope{0.003, 0.2, 0.8, 0.03};
+constexpr Envelope kPluckEnvelope{0.002, 0.07, 0.2, 0.05};
+constexpr Envelope kPadEnvelope{0.35, 1.0, 0.8, 0.3};
+
+double HeldLevel(double t, double heldSeconds, const Envelope& e) {
+    if (t < e.attack) {
+        return t / e.attack;
     }
-    const double held = sustain + (1.0 - sustain) * std::exp(-(t - attack) / fall);
+    const double held = e.sustain + (1.0 - e.sustain) * std::exp(-(t - e.attack) / e.fall);
     if (t < heldSeconds) {
         return held;
     }
-    const double atRelease = sustain + (1.0 - sustain) * std::exp(-(heldSeconds - attack) / fall);
-    return atRelease * std::exp(-(t - heldSeconds) / release);
+    const double atRelease =
+        e.sustain + (1.0 - e.sustain) * std::exp(-(heldSeconds - e.attack) / e.fall);
+    return atRelease * std::exp(-(t - heldSeconds) / e.release);
 }
 
 // Room for the release to die out (about -70 dB) after the key is let go.
@@ -41,10 +54,32 @@ double HeldSeconds(const Note& note, int samplesPerBeat) {
     return note.beats * samplesPerBeat / kSampleRate;
 }
 
+using Waveform = double (*)(double phase, double increment);
+
+double TriangleWave(double phase, double) {
+    return Triangle(phase);
+}
+
+double NarrowPulseWave(double phase, double increment) {
+    return Pulse(phase, increment, kPluckDuty);
+}
+
+// A steady tone of `wave` shaped by `envelope`, rendered until its release has died out.
+Signal HeldTone(double frequencyHz, double heldSeconds, const Envelope& envelope, Waveform wave) {
+    Signal out(SamplesFor(RingingSeconds(heldSeconds, envelope.release)));
+    const double increment = frequencyHz / kSampleRate;
+    double phase = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = HeldLevel(SecondsAt(i), heldSeconds, envelope) * wave(phase, increment);
+        phase = AdvancePhase(phase, increment);
+    }
+    return out;
+}
+
 }  // namespace
 
 Signal LeadNote(double frequencyHz, double heldSeconds) {
-    Signal out(SamplesFor(RingingSeconds(heldSeconds, kReleaseSeconds)));
+    Signal out(SamplesFor(RingingSeconds(heldSeconds, kLeadEnvelope.release)));
     double phase = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = SecondsAt(i);
@@ -52,7 +87,7 @@ Signal LeadNote(double frequencyHz, double heldSeconds) {
         const double bend =
             vibratoDepth * std::sin(2.0 * kPi * kLeadVibratoHz * t) / kSemitonesPerOctave;
         const double increment = frequencyHz * std::pow(2.0, bend) / kSampleRate;
-        const double envelope = HeldEnvelope(t, heldSeconds, 0.004, 0.12, 0.65, kReleaseSeconds);
+        const double envelope = HeldLevel(t, heldSeconds, kLeadEnvelope);
         out[i] = envelope * Pulse(phase, increment, kLeadDuty);
         phase = AdvancePhase(phase, increment);
     }
@@ -60,27 +95,11 @@ Signal LeadNote(double frequencyHz, double heldSeconds) {
 }
 
 Signal BassNote(double frequencyHz, double heldSeconds) {
-    Signal out(SamplesFor(RingingSeconds(heldSeconds, 0.03)));
-    const double increment = frequencyHz / kSampleRate;
-    double phase = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double envelope = HeldEnvelope(SecondsAt(i), heldSeconds, 0.003, 0.2, 0.8, 0.03);
-        out[i] = envelope * Triangle(phase);
-        phase = AdvancePhase(phase, increment);
-    }
-    return out;
+    return HeldTone(frequencyHz, heldSeconds, kBassEnvelope, TriangleWave);
 }
 
 Signal PluckNote(double frequencyHz, double heldSeconds) {
-    Signal out(SamplesFor(RingingSeconds(heldSeconds, 0.05)));
-    const double increment = frequencyHz / kSampleRate;
-    double phase = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double envelope = HeldEnvelope(SecondsAt(i), heldSeconds, 0.002, 0.07, 0.2, 0.05);
-        out[i] = envelope * Pulse(phase, increment, kPluckDuty);
-        phase = AdvancePhase(phase, increment);
-    }
-    return out;
+    return HeldTone(frequencyHz, heldSeconds, kPluckEnvelope, NarrowPulseWave);
 }
 
 Signal BellNote(double frequencyHz, double heldSeconds) {
@@ -93,13 +112,13 @@ Signal BellNote(double frequencyHz, double heldSeconds) {
 }
 
 Signal PadNote(double frequencyHz, double heldSeconds) {
-    Signal out(SamplesFor(RingingSeconds(heldSeconds, 0.3)));
+    Signal out(SamplesFor(RingingSeconds(heldSeconds, kPadEnvelope.release)));
     // Two triangles a few cents apart beat slowly against each other: a soft, wide chord tone.
     const double detune = std::pow(2.0, 7.0 / 1200.0);
     double phaseLow = 0;
     double phaseHigh = 0.25;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const double envelope = HeldEnvelope(SecondsAt(i), heldSeconds, 0.35, 1.0, 0.8, 0.3);
+        const double envelope = HeldLevel(SecondsAt(i), heldSeconds, kPadEnvelope);
         out[i] = envelope * 0.5 * (Triangle(phaseLow) + Triangle(phaseHigh));
         phaseLow = AdvancePhase(phaseLow, frequencyHz / kSampleRate);
         phaseHigh = AdvancePhase(phaseHigh, frequencyHz * detune / kSampleRate);
