@@ -14,23 +14,32 @@ namespace {
 
 const std::string kBuildFolder = GLOOMHALL_BUILD_DIR;  // holds the generated Audio/
 
-// The dummy driver consumes the output at real-time pace without a sound card.
-void StartVoiceOnDummyDriver() {
+// The dummy driver consumes the output at real-time pace without a sound card. Returns false
+// if the device did not open, when a request would return at once and measure nothing.
+bool StartVoiceOnDummyDriver(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     StartSoundInFolders({kBuildFolder});
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) {
+        state.SkipWithError("the audio device did not open");
+        return false;
+    }
+    return true;
 }
 
 void BM_SoundRequestPreloaded(benchmark::State& state) {
-    StartVoiceOnDummyDriver();
+    if (!StartVoiceOnDummyDriver(state)) {
+        return;
+    }
     for (auto _ : state) {
         PlaySoundFile(u"Audio/pistol.wav", kSoundOnce);
     }
-    PlaySoundFile(u"Audio/absent.wav", kSoundOnce);
 }
 BENCHMARK(BM_SoundRequestPreloaded);
 
 void BM_SoundRequestLoadingTheFile(benchmark::State& state) {
-    StartVoiceOnDummyDriver();
+    if (!StartVoiceOnDummyDriver(state)) {
+        return;
+    }
     const std::string file = kBuildFolder + "/Audio/pistol.wav";
     for (auto _ : state) {
         Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
