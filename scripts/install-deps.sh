@@ -6,6 +6,9 @@ set -euo pipefail
 
 play_packages=(build-essential cmake ninja-build pkgconf libsdl2-mixer-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang)
+# The Windows build: cross compiler, GoogleTest's source, wine, a virtual X server and a key
+# typist for the console window, python3 for the random-walk script.
+test_packages+=(g++-mingw-w64-x86-64-posix googletest wine64 wine xvfb xdotool python3)
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;

@@ -16,4 +16,5 @@ run_preset() {
 
 run_preset debug
 run_preset asan
+bash scripts/test-windows.sh
 echo "== all test kinds passed"

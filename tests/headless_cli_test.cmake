@@ -1,6 +1,8 @@
 # gloomhall-headless as a user runs it: a fixture through a file and through standard input,
 # a malformed script, a missing file and a wrong command line.
 file(MAKE_DIRECTORY ${WORK})
+# A cross build runs the program through its emulator (wine).
+set(HEADLESS ${EMULATOR} ${HEADLESS})
 
 function(expect_run description expected_status)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -4,6 +4,11 @@
 #include <iostream>
 #include <string>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "flow/entry.h"
 #include "platform/script/script_platform.h"
 
@@ -21,6 +26,10 @@ int Usage(std::ostream& out, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Transcripts are the same bytes on every platform: no "\r" before each line end.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     if (argc > 2) {
         return Usage(std::cerr, kUsageOrScriptError);
     }

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The Windows console build: cross-builds it with mingw-w64, runs its tests under wine, checks
+# that its headless transcripts equal the Linux build's byte for byte, and plays it once in a
+# real console window. Exits non-zero if anything fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh test
+
+jobs=$(nproc)
+build=build/windows
+work=$build/compare
+linux_headless=build/debug/src/platform/script/gloomhall-headless
+windows_headless=$build/src/platform/script/gloomhall-headless.exe
+
+# wine quietly, without the .NET and browser installers' dialogs or a sound server, in a
+# prefix of its own.
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.drv="
+export WINEPREFIX="$PWD/$build/wineprefix"
+
+echo "== windows cross build"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+
+echo "== windows tests under wine"
+# The first start creates the prefix; doing it here keeps it out of the tests' time limits.
+timeout 300 wine cmd /c exit 0
+# wine wants a console: script gives ctest a pseudo-terminal.
+timeout 600 script -qec "ctest --preset windows -j $jobs --timeout 120" /dev/null </dev/null
+
+echo "== windows transcripts equal the linux build's"
+cmake --preset debug >/dev/null
+cmake --build --preset debug -j "$jobs" --target gloomhall-headless
+rm -rf "$work" && mkdir -p "$work"
+python3 tests/tools/random_walk_script.py --seed 7 --frames 3000 >"$work/random-walk.txt"
+for script in tests/fixtures/enter-then-escape.txt tests/fixtures/escape-pocket.txt \
+    "$work/random-walk.txt"; do
+    name=$(basename "$script" .txt)
+    "$linux_headless" "$script" >"$work/$name.linux"
+    timeout 120 wine "$windows_headless" "$script" >"$work/$name.windows"
+    if ! cmp "$work/$name.linux" "$work/$name.windows"; then
+        echo "FAIL: $name: the Windows transcript differs from the Linux one (see $work)" >&2
+        exit 1
+    fi
+    tail -n 1 "$work/$name.linux" | grep -qx 'exit 0' ||
+        { echo "FAIL: $name: the run did not end with ESC" >&2; exit 1; }
+    echo "$name: $(grep -c '^frame' "$work/$name.linux") frames identical"
+done
+
+bash scripts/test-windows-console.sh
+echo "== windows: all passed"

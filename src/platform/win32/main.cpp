@@ -1,0 +1,6 @@
+// gloomhall.exe: the game in the Windows console. Takes no arguments.
+#include "flow/entry.h"
+
+int main() {
+    RunGloomhall();
+}
