@@ -76,6 +76,17 @@ Signal HeldTone(double frequencyHz, double heldSeconds, const Envelope& envelope
     return out;
 }
 
+using MixFunction = void (*)(Signal& out, std::size_t start, const Signal& part, double gain);
+
+void PlayNotes(Signal& out, int samplesPerBeat, const std::vector<Note>& notes,
+               Instrument instrument, double gain, MixFunction mix) {
+    for (const Note& note : notes) {
+        const Signal sound =
+            instrument(NoteFrequency(note.pitch), HeldSeconds(note, samplesPerBeat));
+        mix(out, StartSample(note.beat, samplesPerBeat), sound, gain * note.velocity);
+    }
+}
+
 }  // namespace
 
 Signal LeadNote(double frequencyHz, double heldSeconds) {
@@ -149,20 +160,12 @@ Signal SilentLoop(const LoopLength& length) {
 
 void PlayInLoop(Signal& loop, int samplesPerBeat, const std::vector<Note>& notes,
                 Instrument instrument, double gain) {
-    for (const Note& note : notes) {
-        const Signal sound =
-            instrument(NoteFrequency(note.pitch), HeldSeconds(note, samplesPerBeat));
-        MixWrapped(loop, StartSample(note.beat, samplesPerBeat), sound, gain * note.velocity);
-    }
+    PlayNotes(loop, samplesPerBeat, notes, instrument, gain, MixWrapped);
 }
 
 void PlayInPiece(Signal& piece, int samplesPerBeat, const std::vector<Note>& notes,
                  Instrument instrument, double gain) {
-    for (const Note& note : notes) {
-        const Signal sound =
-            instrument(NoteFrequency(note.pitch), HeldSeconds(note, samplesPerBeat));
-        MixInto(piece, StartSample(note.beat, samplesPerBeat), sound, gain * note.velocity);
-    }
+    PlayNotes(piece, samplesPerBeat, notes, instrument, gain, MixInto);
 }
 
 std::vector<Note> Arpeggio(double beat, double beats, double step, int root,
