@@ -4,7 +4,7 @@
 #   scripts/install-deps.sh test   that, plus everything the full test run needs
 set -euo pipefail
 
-play_packages=(build-essential cmake ninja-build pkgconf)
+play_packages=(build-essential cmake ninja-build pkgconf libsdl2-mixer-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang)
 # The terminal tests: a terminal emulator library, and libFuzzer for clang.
 test_packages+=(libvterm-dev libclang-rt-14-dev)

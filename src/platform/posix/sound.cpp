@@ -1,8 +1,140 @@
-// Silent voice: requests are accepted and nothing plays.
+// The voice on SDL2_mixer: one mixer channel, every sound decoded into memory at start-up, so
+// that a request only swaps the chunk the channel plays.
 #include "platform/posix/sound.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
+#include "platform/posix/sound_files.h"
+#include "platform/utf8.h"
 
-void StartSound(const char*) {}
+namespace {
 
-void PlaySoundFile(const char16_t*, unsigned) {}
+constexpr int kVoiceChannel = 0;
+constexpr int kOutputRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferFrames = 1024;  // about 23 ms: shots start without a noticeable lag
+constexpr int kLoopForever = -1;
+constexpr int kPlayOnce = 0;
+
+struct LoadedSound {
+    std::string requestPath;  // as the game asks for it, e.g. "Audio/pistol.wav"
+    Mix_Chunk* chunk;         // null when the file is missing or cannot be decoded
+};
+
+// The process's one voice. Nothing of it is ever freed or destroyed: the device stays open
+// until exit, because closing it can block for seconds on some sound servers, and its thread
+// may still be mixing a chunk while the process ends.
+struct Voice {
+    bool started = false;
+    bool open = false;
+    std::vector<std::string> folders;
+    std::vector<LoadedSound> sounds;
+};
+
+Voice& voice = *new Voice;
+
+void DiscardSdlLog(void*, int, SDL_LogPriority, const char*) {}
+
+// Audio back ends (ALSA, sound-server clients) print complaints straight to standard error,
+// which is the player's terminal; while the device opens, that goes to /dev/null instead.
+// Returns a copy of the real standard error for RestoreStderr (-1 if none could be made).
+int SilenceStderr() {
+    std::fflush(stderr);
+    const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) {
+        dup2(null, STDERR_FILENO);
+    }
+    if (null >= 0) {
+        close(null);
+    }
+    return saved;
+}
+
+void RestoreStderr(int saved) {
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+}
+
+bool OpenMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
+        return false;
+    }
+    Mix_AllocateChannels(1);
+    return true;
+}
+
+bool OpenDevice() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal session owns the signals
+    SDL_LogSetOutputFunction(DiscardSdlLog, nullptr);
+    const int realStderr = SilenceStderr();
+    const bool open = OpenMixer();
+    RestoreStderr(realStderr);
+    return open;
+}
+
+Mix_Chunk* LoadSound(const std::string& requestPath) {
+    const std::string file = FindSoundFile(voice.folders, requestPath);
+    Mix_Chunk* chunk = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
+    voice.sounds.push_back({requestPath, chunk});
+    return chunk;
+}
+
+// Files found at start-up are already decoded; any other path is looked up once and
+// remembered, whether or not it could be loaded.
+Mix_Chunk* SoundFor(const std::string& requestPath) {
+    for (const LoadedSound& sound : voice.sounds) {
+        if (sound.requestPath == requestPath) {
+            return sound.chunk;
+        }
+    }
+    return LoadSound(requestPath);
+}
+
+}  // namespace
+
+void StartSound(const char* executablePath) {
+    StartSoundInFolders(SoundSearchFolders(executablePath));
+}
+
+void StartSoundInFolders(const std::vector<std::string>& folders) {
+    if (voice.started) {
+        return;
+    }
+    voice.started = true;
+    voice.folders = folders;
+    voice.open = OpenDevice();
+    if (!voice.open) {
+        return;
+    }
+    for (const std::string& path : ListSoundFiles(folders)) {
+        LoadSound(path);
+    }
+}
+
+void PlaySoundFile(const char16_t* path, unsigned flags) {
+    if (!voice.open || path == nullptr) {
+        return;
+    }
+    Mix_Chunk* chunk = SoundFor(ToUtf8(path));
+    if (chunk == nullptr) {
+        Mix_HaltChannel(kVoiceChannel);  // the request still replaces what plays: silence
+        return;
+    }
+    // Playing on a busy channel stops its sound inside the mixer's lock: no gap between the two.
+    Mix_PlayChannel(kVoiceChannel, chunk, (flags & kSoundLoop) != 0 ? kLoopForever : kPlayOnce);
+}

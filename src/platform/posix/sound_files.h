@@ -1,0 +1,21 @@
+// Where the terminal build finds the game's sound files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The folders in which a sound's relative path (such as "Audio/pistol.wav") is tried, in
+// order: the working directory, the folder of the executable, the installed data folder. The
+// game itself only knows the first; the others give it sound however it is started.
+std::vector<std::string> SoundSearchFolders(const char* executablePath);
+
+// The folder of the running executable: from /proc/self/exe where the system has it, else from
+// `executablePath` (argv[0]) when that holds a slash; empty when neither tells.
+std::string ExecutableFolder(const char* executablePath);
+
+// `relativePath` under the first of `folders` where it names a regular file; empty if none.
+std::string FindSoundFile(const std::vector<std::string>& folders, const std::string& relativePath);
+
+// Every WAV file in the "Audio" subfolder of any of `folders`, as the relative path a request
+// uses ("Audio/<name>"), each name once, sorted.
+std::vector<std::string> ListSoundFiles(const std::vector<std::string>& folders);
