@@ -1,0 +1,9 @@
+// The shading of a whole view row by row, cell for cell as ShadeColumn shades it column by
+// column.
+#pragma once
+
+#include "render/fast_cast.h"
+#include "render/shading.h"
+
+// Writes all 4800 cells of the view from the 120 hits.
+void ShadeRows(ScreenBuffer& buffer, const ColumnHits& hits, ShadePalette palette);
