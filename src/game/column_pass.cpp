@@ -8,7 +8,7 @@ void DrawColumnPassOn(CastPath path, ScreenBuffer& buffer, const LevelMap& map,
     PrepareViewCast(map, viewer, mode, view);
     ColumnHits hits;
     CastColumns(path, view, hits);
-    ShadeRows(buffer, hits, palette);
+    ShadeRows(buffer, hits, palette, path);
 }
 
 void DrawColumnPass(ScreenBuffer& buffer, const LevelMap& map, const PlayerState& viewer,

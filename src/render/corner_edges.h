@@ -15,12 +15,13 @@
 inline constexpr float kSolidEdgeCosine = 0x1.fff972p-1f;
 
 // The 10.0 test passes every defined angle, that is every cosine in -1..1.
+// (Both halves are always evaluated: '&' rather than '&&' keeps these free of branches.)
 inline bool PassesPhantomEdge(float cosine) {
-    return cosine >= -1.0f && cosine <= 1.0f;
+    return (cosine >= -1.0f) & (cosine <= 1.0f);
 }
 
 inline bool PassesSolidEdge(float cosine) {
-    return cosine > kSolidEdgeCosine && cosine <= 1.0f;
+    return (cosine > kSolidEdgeCosine) & (cosine <= 1.0f);
 }
 
 // True when corner `i` is among the first two after a stable sort on strict less-than.
@@ -28,13 +29,11 @@ inline bool PassesSolidEdge(float cosine) {
 // strictly nearer.
 inline bool IsAmongNearestTwo(const float (&distances)[4], int i) {
     int ahead = 0;
-    for (int j = 0; j < 4; ++j) {
-        if (j < i && !(distances[i] < distances[j])) {
-            ++ahead;
-        }
-        if (j > i && distances[j] < distances[i]) {
-            ++ahead;
-        }
+    for (int j = 0; j < i; ++j) {
+        ahead += static_cast<int>(!(distances[i] < distances[j]));
+    }
+    for (int j = i + 1; j < 4; ++j) {
+        ahead += static_cast<int>(distances[j] < distances[i]);
     }
     return ahead < 2;
 }

@@ -21,45 +21,72 @@ inline bool InsideMap(float x, float y) {
 
 // How many of the following steps surely leave the sample in its cell along one axis (NaN or
 // not above 0 for none). Cell 0 reaches from -1 to 1, since samples truncate toward zero.
+// Written with selects rather than branches: which way they go is hard to predict.
 inline float StepsInsideCell(float position, int cell, float direction, float stepsPerCell) {
-    const float edge = direction < 0.0f ? (cell >= 1 ? static_cast<float>(cell) : -1.0f)
-                                        : static_cast<float>(cell + 1);
+    const float lowEdge = cell >= 1 ? static_cast<float>(cell) : -1.0f;
+    const float highEdge = static_cast<float>(cell + 1);
+    const float edge = direction < 0.0f ? lowEdge : highEdge;
     return (std::fabs(edge - position) - kSkipMargin) * stepsPerCell;
 }
 
 // The next step worth looking at after `step`, given the steps that stay along each axis.
 inline int NextStepToLook(int step, float insideX, float insideY) {
-    if (!(insideX > 0.0f && insideY > 0.0f)) {
-        return step + 1;
-    }
+    const bool skipping = (insideX > 0.0f) & (insideY > 0.0f);
     float skip = insideX < insideY ? insideX : insideY;
     skip = skip < static_cast<float>(kMaxMarchSteps) ? skip : static_cast<float>(kMaxMarchSteps);
-    return step + 1 + static_cast<int>(skip);
+    return step + 1 + static_cast<int>(skipping ? skip : 0.0f);
 }
 
-ColumnHit CastOneColumn(const ViewCast& view, int column) {
+// One looked-at step of a column's march: true when the march ended there, with its hit;
+// otherwise `step` moves on to the next step worth looking at.
+inline bool LookAtStep(const ViewCast& view, int column, int& step, ColumnHit& hit) {
+    if (step > kMaxMarchSteps) {
+        hit = ColumnHit{kMarchDistances[kMaxMarchSteps], false, false, false};
+        return true;
+    }
     const float dirX = view.dirX[column];
     const float dirY = view.dirY[column];
-    int step = 1;
-    while (step <= kMaxMarchSteps) {
-        const float distance = kMarchDistances[step];
-        const float x = dirX * distance + view.px;
-        const float y = dirY * distance + view.py;
-        if (!InsideMap(x, y)) {
-            return ColumnHit{kDepthLimit, false, false, false};
-        }
-        const int cellX = static_cast<int>(x);
-        const int cellY = static_cast<int>(y);
-        const auto kind = static_cast<StopKind>(view.cells[cellY * kMapColumns + cellX]);
-        if (kind != kPassCell) {
-            const bool near =
-                PassesNearCornerFast(cellX, cellY, view.px, view.py, dirX, dirY, kind);
-            return StoppedHit(distance, kind, near);
-        }
-        step = NextStepToLook(step, StepsInsideCell(x, cellX, dirX, view.stepsPerCellX[column]),
-                              StepsInsideCell(y, cellY, dirY, view.stepsPerCellY[column]));
+    const float distance = kMarchDistances[step];
+    const float x = dirX * distance + view.px;
+    const float y = dirY * distance + view.py;
+    if (!InsideMap(x, y)) {
+        hit = ColumnHit{kDepthLimit, false, false, false};
+        return true;
     }
-    return ColumnHit{kMarchDistances[kMaxMarchSteps], false, false, false};
+    const int cellX = static_cast<int>(x);
+    const int cellY = static_cast<int>(y);
+    const auto kind = static_cast<StopKind>(view.cells[cellY * kMapColumns + cellX]);
+    if (kind != kPassCell) {
+        const bool near = PassesNearCornerFast(cellX, cellY, view.px, view.py, dirX, dirY, kind);
+        hit = StoppedHit(distance, kind, near);
+        return true;
+    }
+    step = NextStepToLook(step, StepsInsideCell(x, cellX, dirX, view.stepsPerCellX[column]),
+                          StepsInsideCell(y, cellY, dirY, view.stepsPerCellY[column]));
+    return false;
+}
+
+// A few columns march side by side, so that the processor can overlap their chains of
+// dependent operations; each column on its own would mostly wait for the one before.
+constexpr int kPortableLanes = 8;
+static_assert(kScreenColumns % kPortableLanes == 0, "columns split into whole groups");
+
+void CastPortableLanes(const ViewCast& view, int firstColumn, ColumnHits& hits) {
+    int steps[kPortableLanes];
+    bool marching[kPortableLanes];
+    for (int lane = 0; lane < kPortableLanes; ++lane) {
+        steps[lane] = 1;
+        marching[lane] = true;
+    }
+    for (int remaining = kPortableLanes; remaining > 0;) {
+        for (int lane = 0; lane < kPortableLanes; ++lane) {
+            const int column = firstColumn + lane;
+            if (marching[lane] && LookAtStep(view, column, steps[lane], hits[column])) {
+                marching[lane] = false;
+                --remaining;
+            }
+        }
+    }
 }
 
 bool ProcessorHasAvx2() {
@@ -91,8 +118,8 @@ void PrepareViewCast(const LevelMap& map, const PlayerState& player, CastMode mo
 }
 
 void CastColumnsPortable(const ViewCast& view, ColumnHits& hits) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-        hits[column] = CastOneColumn(view, column);
+    for (int column = 0; column < kScreenColumns; column += kPortableLanes) {
+        CastPortableLanes(view, column, hits);
     }
 }
 

@@ -65,53 +65,63 @@ GLOOMHALL_AVX2 __m256i NextStepToLook(__m256i step, __m256 insideX, __m256 insid
     return _mm256_add_epi32(step, _mm256_add_epi32(skipped, _mm256_set1_epi32(1)));
 }
 
-// The march of CastOneColumn for eight lanes, each at its own step, until every lane ended.
-GLOOMHALL_AVX2 LaneEnds MarchLanes(const ViewCast& view, int firstColumn) {
-    const __m256 dirX = _mm256_loadu_ps(&view.dirX[firstColumn]);
-    const __m256 dirY = _mm256_loadu_ps(&view.dirY[firstColumn]);
-    const __m256 stepsPerCellX = _mm256_loadu_ps(&view.stepsPerCellX[firstColumn]);
-    const __m256 stepsPerCellY = _mm256_loadu_ps(&view.stepsPerCellY[firstColumn]);
-    const __m256 px = _mm256_set1_ps(view.px);
-    const __m256 py = _mm256_set1_ps(view.py);
+// The march of eight columns, each lane at its own step.
+struct LaneMarch {
+    __m256 dirX;
+    __m256 dirY;
+    __m256 stepsPerCellX;
+    __m256 stepsPerCellY;
+    __m256i step;
+    __m256i marching;  // all ones in lanes still marching
+    LaneEnds ends;
+};
+
+GLOOMHALL_AVX2 void StartLanes(const ViewCast& view, int firstColumn, LaneMarch& march) {
+    const __m256i zero = _mm256_setzero_si256();
+    march.dirX = _mm256_loadu_ps(&view.dirX[firstColumn]);
+    march.dirY = _mm256_loadu_ps(&view.dirY[firstColumn]);
+    march.stepsPerCellX = _mm256_loadu_ps(&view.stepsPerCellX[firstColumn]);
+    march.stepsPerCellY = _mm256_loadu_ps(&view.stepsPerCellY[firstColumn]);
+    march.step = _mm256_set1_epi32(1);
+    march.marching = _mm256_set1_epi32(-1);
+    march.ends = LaneEnds{_mm256_set1_epi32(kMaxMarchSteps), zero, zero, zero, zero};
+}
+
+// LookAtStep of fast_cast.cpp for eight lanes. Returns whether any lane is still marching.
+GLOOMHALL_AVX2 bool AdvanceLanes(const ViewCast& view, LaneMarch& march) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i lastStep = _mm256_set1_epi32(kMaxMarchSteps);
-    const __m256i rowLength = _mm256_set1_epi32(kMapColumns);
-    const __m256i lowByte = _mm256_set1_epi32(0xFF);
+    // Lanes that ended keep a step within the table, so the gather needs no mask.
+    const __m256 distance =
+        _mm256_i32gather_ps(kMarchDistances.data(), _mm256_min_epi32(march.step, lastStep), 4);
+    const __m256 x = _mm256_add_ps(_mm256_mul_ps(march.dirX, distance), _mm256_set1_ps(view.px));
+    const __m256 y = _mm256_add_ps(_mm256_mul_ps(march.dirY, distance), _mm256_set1_ps(view.py));
+    const __m256i inside = InsideMap(x, y);
+    const __m256i cellX = _mm256_cvttps_epi32(x);
+    const __m256i cellY = _mm256_cvttps_epi32(y);
+    const __m256i index =
+        _mm256_add_epi32(_mm256_mullo_epi32(cellY, _mm256_set1_epi32(kMapColumns)), cellX);
+    // Reads four bytes at each cell inside the map (the padding covers the last cells).
     const int* cells = reinterpret_cast<const int*>(view.cells.data());
-    LaneEnds ends{lastStep, zero, zero, zero, zero};
-    __m256i marching = _mm256_set1_epi32(-1);
-    __m256i step = _mm256_set1_epi32(1);
-    for (;;) {
-        // Lanes that ended keep a step within the table, so the gather needs no mask.
-        const __m256 distance =
-            _mm256_i32gather_ps(kMarchDistances.data(), _mm256_min_epi32(step, lastStep), 4);
-        const __m256 x = _mm256_add_ps(_mm256_mul_ps(dirX, distance), px);
-        const __m256 y = _mm256_add_ps(_mm256_mul_ps(dirY, distance), py);
-        const __m256i inside = InsideMap(x, y);
-        const __m256i cellX = _mm256_cvttps_epi32(x);
-        const __m256i cellY = _mm256_cvttps_epi32(y);
-        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(cellY, rowLength), cellX);
-        // Reads four bytes at each cell inside the map (the padding covers the last cells).
-        const __m256i kind =
-            _mm256_and_si256(_mm256_mask_i32gather_epi32(zero, cells, index, inside, 1), lowByte);
-        const __m256i looking = _mm256_and_si256(marching, inside);
-        const __m256i stopping = _mm256_andnot_si256(_mm256_cmpeq_epi32(kind, zero), looking);
-        const __m256i leaving = _mm256_andnot_si256(inside, marching);
-        const __m256i ending = _mm256_or_si256(stopping, leaving);
-        ends.step = _mm256_blendv_epi8(ends.step, step, ending);
-        ends.cellX = _mm256_blendv_epi8(ends.cellX, cellX, stopping);
-        ends.cellY = _mm256_blendv_epi8(ends.cellY, cellY, stopping);
-        ends.kind = _mm256_blendv_epi8(ends.kind, kind, stopping);
-        ends.leftMap = _mm256_or_si256(ends.leftMap, leaving);
-        step = NextStepToLook(step, StepsInsideCell(x, cellX, dirX, stepsPerCellX),
-                              StepsInsideCell(y, cellY, dirY, stepsPerCellY));
-        // Past the last step the ray ran out of depth: its end stays step 300, no stop.
-        const __m256i pastDepth = _mm256_cmpgt_epi32(step, lastStep);
-        marching = _mm256_andnot_si256(_mm256_or_si256(ending, pastDepth), marching);
-        if (_mm256_testz_si256(marching, marching)) {
-            return ends;
-        }
-    }
+    const __m256i kind = _mm256_and_si256(
+        _mm256_mask_i32gather_epi32(zero, cells, index, inside, 1), _mm256_set1_epi32(0xFF));
+    const __m256i looking = _mm256_and_si256(march.marching, inside);
+    const __m256i stopping = _mm256_andnot_si256(_mm256_cmpeq_epi32(kind, zero), looking);
+    const __m256i leaving = _mm256_andnot_si256(inside, march.marching);
+    const __m256i ending = _mm256_or_si256(stopping, leaving);
+    LaneEnds& ends = march.ends;
+    ends.step = _mm256_blendv_epi8(ends.step, march.step, ending);
+    ends.cellX = _mm256_blendv_epi8(ends.cellX, cellX, stopping);
+    ends.cellY = _mm256_blendv_epi8(ends.cellY, cellY, stopping);
+    ends.kind = _mm256_blendv_epi8(ends.kind, kind, stopping);
+    ends.leftMap = _mm256_or_si256(ends.leftMap, leaving);
+    march.step =
+        NextStepToLook(march.step, StepsInsideCell(x, cellX, march.dirX, march.stepsPerCellX),
+                       StepsInsideCell(y, cellY, march.dirY, march.stepsPerCellY));
+    // Past the last step the ray ran out of depth: its end stays step 300, no stop.
+    const __m256i pastDepth = _mm256_cmpgt_epi32(march.step, lastStep);
+    march.marching = _mm256_andnot_si256(_mm256_or_si256(ending, pastDepth), march.marching);
+    return !_mm256_testz_si256(march.marching, march.marching);
 }
 
 GLOOMHALL_AVX2 __m256 PassesEdge(__m256 cosine, __m256 phantomLanes) {
@@ -169,11 +179,10 @@ GLOOMHALL_AVX2 __m256 NearCorners(const ViewCast& view, const LaneEnds& ends, __
     return near;
 }
 
-GLOOMHALL_AVX2 void CastLanes(const ViewCast& view, int firstColumn, ColumnHits& hits) {
-    const LaneEnds ends = MarchLanes(view, firstColumn);
-    const __m256 dirX = _mm256_loadu_ps(&view.dirX[firstColumn]);
-    const __m256 dirY = _mm256_loadu_ps(&view.dirY[firstColumn]);
-    const __m256 near = NearCorners(view, ends, dirX, dirY);
+GLOOMHALL_AVX2 void FinishLanes(const ViewCast& view, int firstColumn, const LaneMarch& march,
+                                ColumnHits& hits) {
+    const LaneEnds& ends = march.ends;
+    const __m256 near = NearCorners(view, ends, march.dirX, march.dirY);
     alignas(32) int steps[kLanes];
     alignas(32) int kinds[kLanes];
     alignas(32) int leftMap[kLanes];
@@ -189,11 +198,37 @@ GLOOMHALL_AVX2 void CastLanes(const ViewCast& view, int firstColumn, ColumnHits&
     }
 }
 
+// Several groups of eight lanes march together, so that the processor can overlap their
+// chains of dependent operations (a gather waits long for its loads).
+constexpr int kGroupsTogether = 5;
+static_assert(kScreenColumns % (kLanes * kGroupsTogether) == 0, "columns split into whole sets");
+
+GLOOMHALL_AVX2 void CastGroups(const ViewCast& view, int firstColumn, ColumnHits& hits) {
+    LaneMarch marches[kGroupsTogether];
+    bool marching[kGroupsTogether];
+    for (int group = 0; group < kGroupsTogether; ++group) {
+        StartLanes(view, firstColumn + group * kLanes, marches[group]);
+        marching[group] = true;
+    }
+    for (bool any = true; any;) {
+        any = false;
+        for (int group = 0; group < kGroupsTogether; ++group) {
+            if (marching[group]) {
+                marching[group] = AdvanceLanes(view, marches[group]);
+                any = any || marching[group];
+            }
+        }
+    }
+    for (int group = 0; group < kGroupsTogether; ++group) {
+        FinishLanes(view, firstColumn + group * kLanes, marches[group], hits);
+    }
+}
+
 }  // namespace
 
 void CastColumnsAvx2(const ViewCast& view, ColumnHits& hits) {
-    for (int column = 0; column < kScreenColumns; column += kLanes) {
-        CastLanes(view, column, hits);
+    for (int column = 0; column < kScreenColumns; column += kLanes * kGroupsTogether) {
+        CastGroups(view, column, hits);
     }
 }
 

@@ -5,5 +5,10 @@
 #include "render/fast_cast.h"
 #include "render/shading.h"
 
-// Writes all 4800 cells of the view from the 120 hits.
-void ShadeRows(ScreenBuffer& buffer, const ColumnHits& hits, ShadePalette palette);
+// Writes all 4800 cells of the view from the 120 hits of a cast, with the loops compiled for
+// `path`.
+void ShadeRows(ScreenBuffer& buffer, const ColumnHits& hits, ShadePalette palette, CastPath path);
+
+#if defined(GLOOMHALL_HAS_AVX2_PATH)
+void ShadeRowsAvx2(ScreenBuffer& buffer, const ColumnHits& hits, ShadePalette palette);
+#endif
