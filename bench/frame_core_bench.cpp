@@ -1,11 +1,12 @@
 // One frame's core (cast and shade 120 columns, then the overlays) for fixed views and for the
 // average over random views: the literal pass and each fast path side by side in one run.
 //
-// Each fast benchmark has a counter `literal_over_fast`: the time of the literal frame for the
-// same views divided by its own time, both measured in this run.
+// Counters: `us_per_frame`, the processor time of one frame; on each fast benchmark
+// `literal_over_fast`, the literal frame's time for the same views divided by its own, both
+// measured in this run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <random>
@@ -98,16 +99,18 @@ void RunFrames(benchmark::State& state, const std::string& views, const std::str
     const LevelMap map = BuildLevelMap();
     const std::vector<BenchView> frames = NamedViews(map).at(views);
     ScreenBuffer buffer{};
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time rather than wall time, so that other programs on the machine disturb the
+    // ratio less.
+    const std::clock_t start = std::clock();
     for (auto _ : state) {
         DrawFrames(pass, buffer, map, frames);
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double elapsed = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     const double frameCount =
         static_cast<double>(state.iterations()) * static_cast<double>(frames.size());
-    const double secondsPerFrame = elapsed.count() / frameCount;
+    const double secondsPerFrame = elapsed / frameCount;
     state.counters["us_per_frame"] = secondsPerFrame * 1e6;
     if (path == "literal") {
         literalSecondsPerFrame[views] = secondsPerFrame;

@@ -24,10 +24,11 @@ inline bool PassesSolidEdge(float cosine) {
     return (cosine > kSolidEdgeCosine) & (cosine <= 1.0f);
 }
 
-// True when corner `i` is among the first two after a stable sort on strict less-than.
-// Corner j < i stays ahead of i unless i is strictly nearer; j > i moves ahead only when
-// strictly nearer.
-inline bool IsAmongNearestTwo(const float (&distances)[4], int i) {
+// How many corners come before corner `i` when the four are sorted stably on strict
+// less-than of their distances: corner j < i stays ahead of i unless i is strictly nearer;
+// j > i moves ahead only when strictly nearer. The counts of the four corners are 0, 1, 2, 3
+// in some order.
+inline int CornersAhead(const float (&distances)[4], int i) {
     int ahead = 0;
     for (int j = 0; j < i; ++j) {
         ahead += static_cast<int>(!(distances[i] < distances[j]));
@@ -35,31 +36,55 @@ inline bool IsAmongNearestTwo(const float (&distances)[4], int i) {
     for (int j = i + 1; j < 4; ++j) {
         ahead += static_cast<int>(distances[j] < distances[i]);
     }
-    return ahead < 2;
+    return ahead;
 }
 
-// The edge test of the cell (cellX, cellY) for a ray along (dirX, dirY) from (px, py), with the
-// limit that `kind` names. Corners and their arithmetic in the literal order.
-inline bool PassesNearCornerFast(int cellX, int cellY, float px, float py, float dirX, float dirY,
-                                 StopKind kind) {
+// The two corners of a stopping cell that its edge test looks at: the nearest two to the
+// player, found once for all the columns that stop in the cell.
+struct NearestCorners {
+    float vx[2];
+    float vy[2];
+    float distance[2];
+};
+
+// Corners and their arithmetic in the literal order: (cellX, cellY), (cellX, cellY + 1),
+// (cellX + 1, cellY), (cellX + 1, cellY + 1).
+inline NearestCorners FindNearestCorners(int cellX, int cellY, float px, float py) {
+    float vx[4];
+    float vy[4];
     float distances[4];
-    float cosines[4];
     int count = 0;
     for (int tx = 0; tx <= 1; ++tx) {
         for (int ty = 0; ty <= 1; ++ty) {
-            const float vx = static_cast<float>(tx + cellX) - px;
-            const float vy = static_cast<float>(ty + cellY) - py;
-            const float distance = SquareRoot(vx * vx + vy * vy);
-            distances[count] = distance;
-            cosines[count] = (vx * dirX) / distance + (vy * dirY) / distance;
+            vx[count] = static_cast<float>(tx + cellX) - px;
+            vy[count] = static_cast<float>(ty + cellY) - py;
+            distances[count] = SquareRoot(vx[count] * vx[count] + vy[count] * vy[count]);
             ++count;
         }
     }
-    bool near = false;
+    // Each corner goes to its place in sorted order (the places past the second are dropped).
+    float sortedVx[4];
+    float sortedVy[4];
+    float sortedDistances[4];
     for (int i = 0; i < 4; ++i) {
-        const bool passes =
-            kind == kStopPhantom ? PassesPhantomEdge(cosines[i]) : PassesSolidEdge(cosines[i]);
-        near = near || (passes && IsAmongNearestTwo(distances, i));
+        const int place = CornersAhead(distances, i);
+        sortedVx[place] = vx[i];
+        sortedVy[place] = vy[i];
+        sortedDistances[place] = distances[i];
+    }
+    return NearestCorners{{sortedVx[0], sortedVx[1]},
+                          {sortedVy[0], sortedVy[1]},
+                          {sortedDistances[0], sortedDistances[1]}};
+}
+
+// The edge test for a ray along (dirX, dirY), with the limit that `kind` names: each of the
+// two cosines as the literal computes it, each product divided by the distance separately.
+inline bool PassesNearCorner(const NearestCorners& corners, float dirX, float dirY, StopKind kind) {
+    bool near = false;
+    for (int i = 0; i < 2; ++i) {
+        const float cosine = (corners.vx[i] * dirX) / corners.distance[i] +
+                             (corners.vy[i] * dirY) / corners.distance[i];
+        near |= kind == kStopPhantom ? PassesPhantomEdge(cosine) : PassesSolidEdge(cosine);
     }
     return near;
 }

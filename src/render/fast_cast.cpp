@@ -37,11 +37,20 @@ inline int NextStepToLook(int step, float insideX, float insideY) {
     return step + 1 + static_cast<int>(skipping ? skip : 0.0f);
 }
 
-// One looked-at step of a column's march: true when the march ended there, with its hit;
+// Where a column's march ended.
+struct MarchEnd {
+    int step;  // the step that ended it; 300 when the depth ran out
+    int cellX;
+    int cellY;
+    StopKind kind;  // of the stopping cell; kPassCell when the ray did not stop
+    bool leftMap;
+};
+
+// One looked-at step of a column's march: true when the march ended there, with its end;
 // otherwise `step` moves on to the next step worth looking at.
-inline bool LookAtStep(const ViewCast& view, int column, int& step, ColumnHit& hit) {
+inline bool LookAtStep(const ViewCast& view, int column, int& step, MarchEnd& end) {
     if (step > kMaxMarchSteps) {
-        hit = ColumnHit{kMarchDistances[kMaxMarchSteps], false, false, false};
+        end = MarchEnd{kMaxMarchSteps, 0, 0, kPassCell, false};
         return true;
     }
     const float dirX = view.dirX[column];
@@ -50,15 +59,14 @@ inline bool LookAtStep(const ViewCast& view, int column, int& step, ColumnHit& h
     const float x = dirX * distance + view.px;
     const float y = dirY * distance + view.py;
     if (!InsideMap(x, y)) {
-        hit = ColumnHit{kDepthLimit, false, false, false};
+        end = MarchEnd{step, 0, 0, kPassCell, true};
         return true;
     }
     const int cellX = static_cast<int>(x);
     const int cellY = static_cast<int>(y);
     const auto kind = static_cast<StopKind>(view.cells[cellY * kMapColumns + cellX]);
     if (kind != kPassCell) {
-        const bool near = PassesNearCornerFast(cellX, cellY, view.px, view.py, dirX, dirY, kind);
-        hit = StoppedHit(distance, kind, near);
+        end = MarchEnd{step, cellX, cellY, kind, false};
         return true;
     }
     step = NextStepToLook(step, StepsInsideCell(x, cellX, dirX, view.stepsPerCellX[column]),
@@ -71,7 +79,7 @@ inline bool LookAtStep(const ViewCast& view, int column, int& step, ColumnHit& h
 constexpr int kPortableLanes = 8;
 static_assert(kScreenColumns % kPortableLanes == 0, "columns split into whole groups");
 
-void CastPortableLanes(const ViewCast& view, int firstColumn, ColumnHits& hits) {
+void MarchLanes(const ViewCast& view, int firstColumn, MarchEnd* ends) {
     int steps[kPortableLanes];
     bool marching[kPortableLanes];
     for (int lane = 0; lane < kPortableLanes; ++lane) {
@@ -81,11 +89,36 @@ void CastPortableLanes(const ViewCast& view, int firstColumn, ColumnHits& hits) 
     for (int remaining = kPortableLanes; remaining > 0;) {
         for (int lane = 0; lane < kPortableLanes; ++lane) {
             const int column = firstColumn + lane;
-            if (marching[lane] && LookAtStep(view, column, steps[lane], hits[column])) {
+            if (marching[lane] && LookAtStep(view, column, steps[lane], ends[column])) {
                 marching[lane] = false;
                 --remaining;
             }
         }
+    }
+}
+
+// The hits from the ends, left to right; neighbouring columns often stop in the same cell and
+// share its nearest corners.
+void ResolveHits(const ViewCast& view, const MarchEnd* ends, ColumnHits& hits) {
+    NearestCorners corners{};
+    int cornersOfIndex = -1;
+    for (int column = 0; column < kScreenColumns; ++column) {
+        const MarchEnd& end = ends[column];
+        if (end.leftMap) {
+            hits[column] = ColumnHit{kDepthLimit, false, false, false};
+            continue;
+        }
+        if (end.kind == kPassCell) {
+            hits[column] = ColumnHit{kMarchDistances[kMaxMarchSteps], false, false, false};
+            continue;
+        }
+        const int index = end.cellY * kMapColumns + end.cellX;
+        if (index != cornersOfIndex) {
+            corners = FindNearestCorners(end.cellX, end.cellY, view.px, view.py);
+            cornersOfIndex = index;
+        }
+        const bool near = PassesNearCorner(corners, view.dirX[column], view.dirY[column], end.kind);
+        hits[column] = StoppedHit(kMarchDistances[end.step], end.kind, near);
     }
 }
 
@@ -118,9 +151,11 @@ void PrepareViewCast(const LevelMap& map, const PlayerState& player, CastMode mo
 }
 
 void CastColumnsPortable(const ViewCast& view, ColumnHits& hits) {
+    MarchEnd ends[kScreenColumns];
     for (int column = 0; column < kScreenColumns; column += kPortableLanes) {
-        CastPortableLanes(view, column, hits);
+        MarchLanes(view, column, ends);
     }
+    ResolveHits(view, ends, hits);
 }
 
 const char* CastPathName(CastPath path) {

@@ -134,7 +134,8 @@ GLOOMHALL_AVX2 __m256 PassesEdge(__m256 cosine, __m256 phantomLanes) {
     return _mm256_blendv_ps(solid, phantom, phantomLanes);
 }
 
-// PassesNearCornerFast for eight lanes; lanes that did not stop give a meaningless result.
+// The edge test of FindNearestCorners and PassesNearCorner for eight lanes, on all four
+// corners at once; lanes that did not stop give a meaningless result.
 GLOOMHALL_AVX2 __m256 NearCorners(const ViewCast& view, const LaneEnds& ends, __m256 dirX,
                                   __m256 dirY) {
     const __m256 px = _mm256_set1_ps(view.px);
@@ -162,7 +163,7 @@ GLOOMHALL_AVX2 __m256 NearCorners(const ViewCast& view, const LaneEnds& ends, __
         _mm256_castsi256_ps(_mm256_cmpeq_epi32(ends.kind, _mm256_set1_epi32(kStopPhantom)));
     __m256 near = _mm256_setzero_ps();
     for (int i = 0; i < 4; ++i) {
-        // As IsAmongNearestTwo: count the corners that a stable sort puts ahead of corner i.
+        // As CornersAhead: count the corners that a stable sort puts ahead of corner i.
         __m256i ahead = _mm256_setzero_si256();
         for (int j = 0; j < 4; ++j) {
             if (j == i) {
