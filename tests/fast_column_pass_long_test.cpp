@@ -20,10 +20,7 @@ constexpr std::uint32_t kInfinityBits = 0x7f800000u;  // +infinity
 class LongSweepPasses : public testing::TestWithParam<CastPath> {};
 
 TEST_P(LongSweepPasses, FastPassMatchesLiteralPassOnRandomViews) {
-    ViewSweep sweep(2);
-    for (int i = 0; i < kLongSweepViews; ++i) {
-        ASSERT_TRUE(FastPassMatchesLiteral(sweep.Next(), GetParam())) << "view " << i;
-    }
+    EXPECT_TRUE(FastPassMatchesLiteralOnSweep(2, kLongSweepViews, GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LongSweepPasses, testing::ValuesIn(AvailableCastPaths()),

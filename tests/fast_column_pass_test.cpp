@@ -80,10 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SweepPasses : public testing::TestWithParam<CastPath> {};
 
 TEST_P(SweepPasses, FastPassMatchesLiteralPassOnRandomViews) {
-    ViewSweep sweep(1);
-    for (int i = 0; i < kDefaultSweepViews; ++i) {
-        ASSERT_TRUE(FastPassMatchesLiteral(sweep.Next(), GetParam())) << "view " << i;
-    }
+    EXPECT_TRUE(FastPassMatchesLiteralOnSweep(1, kDefaultSweepViews, GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SweepPasses, testing::ValuesIn(AvailableCastPaths()),

@@ -169,3 +169,15 @@ testing::AssertionResult FastPassMatchesLiteral(const SweepView& view, CastPath 
     }
     return testing::AssertionSuccess();
 }
+
+testing::AssertionResult FastPassMatchesLiteralOnSweep(std::uint32_t seed, int views,
+                                                       CastPath path) {
+    ViewSweep sweep(seed);
+    for (int i = 0; i < views; ++i) {
+        testing::AssertionResult result = FastPassMatchesLiteral(sweep.Next(), path);
+        if (!result) {
+            return result << "(view " << i << " of the sweep from seed " << seed << ")";
+        }
+    }
+    return testing::AssertionSuccess();
+}

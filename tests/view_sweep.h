@@ -49,3 +49,7 @@ std::string CastPathTestName(const testing::TestParamInfo<CastPath>& info);
 // Every column's distance bits and flags and every cell of the view, on `path` against the
 // literal pass.
 testing::AssertionResult FastPassMatchesLiteral(const SweepView& view, CastPath path);
+
+// FastPassMatchesLiteral on the first `views` views of the sweep from `seed`.
+testing::AssertionResult FastPassMatchesLiteralOnSweep(std::uint32_t seed, int views,
+                                                       CastPath path);

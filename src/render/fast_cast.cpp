@@ -12,6 +12,17 @@ constexpr float kMapWidth = static_cast<float>(kMapColumns);
 constexpr float kMapHeight = static_cast<float>(kMapRows);
 constexpr float kStepsPerCell = 1.0f / kRayStep;
 
+// (i / 120) * 0.785398 of each column i, rounded at each operation as CastColumn rounds it
+// (the compiler's float arithmetic rounds exactly as the processor's does).
+constexpr std::array<float, kScreenColumns> kColumnOffsets = [] {
+    std::array<float, kScreenColumns> offsets{};
+    for (int column = 0; column < kScreenColumns; ++column) {
+        offsets[column] =
+            (static_cast<float>(column) / static_cast<float>(kScreenColumns)) * kFieldOfView;
+    }
+    return offsets;
+}();
+
 // A sample truncates into 0..29 exactly when it lies in (-1, 30): below, it truncates to a
 // negative number; at or above 30, to 30 or more; NaN and far values fail both tests, as their
 // truncation (INT_MIN) fails the literal's unsigned test.
@@ -138,11 +149,12 @@ void PrepareViewCast(const LevelMap& map, const PlayerState& player, CastMode mo
     // The angle of each column in CastColumn's order of operations.
     const float leftEdge = player.heading - kFieldOfView / 2.0f;
     for (int column = 0; column < kScreenColumns; ++column) {
-        const float fromLeftEdge =
-            (static_cast<float>(column) / static_cast<float>(kScreenColumns)) * kFieldOfView;
-        const float angle = fromLeftEdge + leftEdge;
+        const float angle = kColumnOffsets[column] + leftEdge;
         view.dirX[column] = Sine(angle);
         view.dirY[column] = Cosine(angle);
+    }
+    // A loop of its own, which compilers vectorise.
+    for (int column = 0; column < kScreenColumns; ++column) {
         view.stepsPerCellX[column] = kStepsPerCell / std::fabs(view.dirX[column]);
         view.stepsPerCellY[column] = kStepsPerCell / std::fabs(view.dirY[column]);
     }
