@@ -133,8 +133,12 @@ void ResolveHits(const ViewCast& view, const MarchEnd* ends, ColumnHits& hits) {
     }
 }
 
+// The check includes the operating system's support for the vector registers. It may run
+// before the runtime's own start-up code has looked at the processor (from a static
+// initialiser), hence the explicit start.
 bool ProcessorHasAvx2() {
 #if defined(GLOOMHALL_HAS_AVX2_PATH)
+    __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 #else
     return false;

@@ -36,8 +36,8 @@ inline constexpr float kSkipMargin = 1e-3f;
 
 // The ways of casting a view. Each gives the same bits; they differ only in speed.
 enum class CastPath {
-    Portable,  // plain C++, one column after another
-    Avx2,      // eight columns in lock-step in 256-bit vectors (x86-64 with AVX2 only)
+    Portable,  // plain C++, on any processor
+    Avx2,      // eight columns per 256-bit vector (x86-64 processors with AVX2 only)
 };
 
 void PrepareViewCast(const LevelMap& map, const PlayerState& player, CastMode mode, ViewCast& view);

@@ -1,8 +1,8 @@
 // The AVX2 path: eight adjacent columns march side by side, one vector lane each, each lane at
 // its own step. Every lane does the portable path's float operations in the same order and
-// precision; vector square
-// root and division round exactly as the scalar ones do (the square root of a float rounded
-// through double equals the float square root, which the edge-angle tests also check).
+// precision. Vector division rounds as scalar division does, and the vector float square root
+// equals the square root rounded through double (a float's root is exact enough in double
+// that rounding twice changes nothing; the long tests check it for every float).
 #include "render/fast_cast.h"
 
 #if defined(GLOOMHALL_HAS_AVX2_PATH)
