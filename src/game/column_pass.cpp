@@ -1,9 +1,17 @@
 #include "game/column_pass.h"
 
+#include "render/row_shading.h"
+
+void DrawColumnPassOn(CastPath path, ScreenBuffer& buffer, const LevelMap& map,
+                      const PlayerState& viewer, CastMode mode, ShadePalette palette) {
+    ViewCast view;
+    PrepareViewCast(map, viewer, mode, view);
+    ColumnHits hits;
+    CastColumns(path, view, hits);
+    ShadeRows(buffer, hits, palette, path);
+}
+
 void DrawColumnPass(ScreenBuffer& buffer, const LevelMap& map, const PlayerState& viewer,
                     CastMode mode, ShadePalette palette) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-        const ColumnHit hit = CastColumn(map, viewer, column, mode);
-        ShadeColumn(buffer, column, hit, palette);
-    }
+    DrawColumnPassOn(FastestCastPath(), buffer, map, viewer, mode, palette);
 }

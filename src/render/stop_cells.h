@@ -1,0 +1,24 @@
+// What each map cell does to a ray in one cast mode, as one byte per cell.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "flow/level_data.h"
+#include "render/ray_caster.h"
+
+// The cell lets the ray pass (0) or stops it, naming the flag its edge test sets.
+enum StopKind : std::uint8_t {
+    kPassCell = 0,
+    kStopWallEdge = 1,
+    kStopBreakableEdge = 2,
+    kStopPhantom = 3,
+};
+
+// Three bytes of padding after the 900 cells let a vector gather read four bytes at any cell.
+inline constexpr int kStopCellsPadding = 3;
+using StopCells = std::array<std::uint8_t, kMapCells + kStopCellsPadding>;
+
+// Built anew for every frame from the map as it is then, so a block shot down in this frame is
+// already open. A branch-free loop over 900 cells, which compilers vectorise.
+void BuildStopCells(const LevelMap& map, CastMode mode, StopCells& cells);

@@ -1,0 +1,59 @@
+// The long checks of the fast column pass: a sweep of many random views, and every float that
+// the short cuts of the edge test could meet.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "render/corner_edges.h"
+#include "render/exact_math.h"
+#include "view_sweep.h"
+
+namespace {
+
+constexpr int kLongSweepViews = 100000;
+constexpr std::uint32_t kSignBit = 0x80000000u;
+constexpr std::uint32_t kTwoBits = 0x40000000u;       // 2.0f
+constexpr std::uint32_t kInfinityBits = 0x7f800000u;  // +infinity
+
+class LongSweepPasses : public testing::TestWithParam<CastPath> {};
+
+TEST_P(LongSweepPasses, FastPassMatchesLiteralPassOnRandomViews) {
+    EXPECT_TRUE(FastPassMatchesLiteralOnSweep(2, kLongSweepViews, GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LongSweepPasses, testing::ValuesIn(AvailableCastPaths()),
+                         CastPathTestName);
+
+// A corner's cosine is the sum of two quotients of magnitude at most about 1, so it lies
+// within -2..2; every float there, both signs, gives the same decision as the rounded arc
+// cosine for both edge angles.
+TEST(EdgeCosine, DecidesLikeTheRoundedArcCosineForEveryFloatFromMinusTwoToTwo) {
+    for (const std::uint32_t sign : {0u, kSignBit}) {
+        for (std::uint32_t magnitude = 0; magnitude <= kTwoBits; ++magnitude) {
+            const float cosine = std::bit_cast<float>(sign | magnitude);
+            const float angle = ArcCosine(cosine);
+            if (PassesSolidEdge(cosine) != (angle < kSolidEdgeAngle) ||
+                PassesPhantomEdge(cosine) != (angle < kPhantomEdgeAngle)) {
+                FAIL() << "cosine " << cosine << " (0x" << std::hex << (sign | magnitude)
+                       << "): angle " << angle;
+            }
+        }
+    }
+}
+
+// The vector path takes float square roots; for every float that is not negative, that is the
+// square root rounded through double.
+TEST(CornerDistance, FloatSquareRootEqualsTheRootRoundedThroughDouble) {
+    for (std::uint32_t bits = 0; bits <= kInfinityBits; ++bits) {
+        const float square = std::bit_cast<float>(bits);
+        const float direct = std::sqrt(square);
+        if (std::bit_cast<std::uint32_t>(direct) !=
+            std::bit_cast<std::uint32_t>(SquareRoot(square))) {
+            FAIL() << "square " << square << " (0x" << std::hex << bits << ")";
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The fast column pass against the literal one: named views, a sweep of random views, and the
+// facts its short cuts rest on.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "game/column_pass.h"
+#include "render/corner_edges.h"
+#include "render/exact_math.h"
+#include "render/march_steps.h"
+#include "view_sweep.h"
+
+namespace {
+
+constexpr int kDefaultSweepViews = 3000;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+struct NamedView {
+    const char* name;
+    float x;
+    float y;
+    float heading;
+    CastMode mode;
+};
+
+// Views where rounding, ties and degenerate directions decide the result.
+const NamedView kNamedViews[] = {
+    {"game start", 6.0f, 20.0f, 0.0f, CastMode::Game},
+    {"title camera", 1.0f, 18.0f, 95.0f, CastMode::Title},
+    {"big room middle looking right", 24.5f, 20.5f, 1.5707964f, CastMode::Game},
+    {"along row 17", 1.5f, 17.5f, 1.5707964f, CastMode::Game},
+    {"along column 1", 1.5f, 1.5f, 0.0f, CastMode::Game},
+    {"along column 28 backwards", 28.5f, 28.5f, 3.1415927f, CastMode::Game},
+    {"on a corner looking along a grid line", 20.0f, 20.0f, 0.0f, CastMode::Game},
+    {"on a corner looking diagonally", 20.0f, 20.0f, 0.7853982f, CastMode::Game},
+    {"on the diagonal of a wall block", 19.0f, 11.0f, 3.926991f, CastMode::Game},
+    {"next to the map's edge", 1.0f, 1.0f, -2.3561945f, CastMode::Title},
+    {"phantom cells ahead", 9.5f, 2.5f, 0.0f, CastMode::Game},
+    {"phantom cells seen through", 9.5f, 2.5f, 0.0f, CastMode::Title},
+    {"huge heading", 24.5f, 20.5f, 1.0e30f, CastMode::Game},
+    {"outside the map", -5.0f, 10.0f, 1.0f, CastMode::Game},
+    {"far outside the map", 3.0e9f, -3.0e9f, 1.0f, CastMode::Game},
+    {"NaN heading", 24.5f, 20.5f, kNaN, CastMode::Game},
+    {"NaN position", kNaN, 20.5f, 0.0f, CastMode::Game},
+    {"infinite position", kInfinity, 20.5f, 0.0f, CastMode::Title},
+};
+
+class NamedViewPasses
+    : public testing::TestWithParam<std::tuple<NamedView, CastPath, ShadePalette>> {};
+
+TEST_P(NamedViewPasses, FastPassMatchesLiteralPass) {
+    const auto [named, path, palette] = GetParam();
+    const SweepView view{BuildLevelMap(), PlayerState{named.x, named.heading, named.y, 5.0f},
+                         named.mode, palette};
+    EXPECT_TRUE(FastPassMatchesLiteral(view, path)) << named.name;
+}
+
+std::string NamedViewTestName(
+    const testing::TestParamInfo<std::tuple<NamedView, CastPath, ShadePalette>>& info) {
+    std::string name = std::get<0>(info.param).name;
+    for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    }
+    const char* const palettes[] = {"Title", "Lit", "Dark"};
+    return name + "_" + CastPathName(std::get<1>(info.param)) + "_" +
+           palettes[static_cast<int>(std::get<2>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, NamedViewPasses,
+    testing::Combine(testing::ValuesIn(kNamedViews), testing::ValuesIn(AvailableCastPaths()),
+                     testing::Values(ShadePalette::Title, ShadePalette::Lit, ShadePalette::Dark)),
+    NamedViewTestName);
+
+class SweepPasses : public testing::TestWithParam<CastPath> {};
+
+TEST_P(SweepPasses, FastPassMatchesLiteralPassOnRandomViews) {
+    EXPECT_TRUE(FastPassMatchesLiteralOnSweep(1, kDefaultSweepViews, GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SweepPasses, testing::ValuesIn(AvailableCastPaths()),
+                         CastPathTestName);
+
+TEST(FastCastPaths, PortableIsAlwaysAvailableAndTheFastestIsOffered) {
+    const std::vector<CastPath> paths = AvailableCastPaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), CastPath::Portable);
+    EXPECT_EQ(FastestCastPath(), paths.back());
+}
+
+TEST(MarchDistances, AreTheRunningSumOfSteps) {
+    volatile float step = kRayStep;  // summed at run time, not by the compiler
+    float distance = 0.0f;
+    EXPECT_EQ(kMarchDistances[0], 0.0f);
+    for (int k = 1; k <= kMaxMarchSteps; ++k) {
+        distance = distance + step;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(kMarchDistances[k]),
+                  std::bit_cast<std::uint32_t>(distance))
+            << "step " << k;
+    }
+    EXPECT_FLOAT_EQ(kMarchDistances[kMaxMarchSteps], 30.000078f);
+    EXPECT_GE(kMarchDistances[kMaxMarchSteps], kDepthLimit);
+    EXPECT_LT(kMarchDistances[kMaxMarchSteps - 1], kDepthLimit);
+}
+
+// The skipping of steps counts on the running distance staying close to k / 10.
+TEST(MarchDistances, StayWithinATenthOfTheSkipMarginOfWholeSteps) {
+    for (int k = 0; k <= kMaxMarchSteps; ++k) {
+        const double drift = static_cast<double>(kMarchDistances[k]) - k / 10.0;
+        ASSERT_LT(std::fabs(drift), kSkipMargin / 10.0) << "step " << k;
+    }
+}
+
+// The special values and the floats around each threshold; every float from -2 to 2 is checked
+// by the long tests.
+TEST(EdgeCosine, DecidesLikeTheRoundedArcCosineAroundTheThresholds) {
+    const float specials[] = {kNaN, kInfinity, -kInfinity, 2.0f, -2.0f, 0.0f, -0.0f};
+    for (const float cosine : specials) {
+        EXPECT_EQ(PassesSolidEdge(cosine), ArcCosine(cosine) < kSolidEdgeAngle) << cosine;
+        EXPECT_EQ(PassesPhantomEdge(cosine), ArcCosine(cosine) < kPhantomEdgeAngle) << cosine;
+    }
+    const float centres[] = {kSolidEdgeCosine, 1.0f, -1.0f};
+    constexpr int kNeighbours = 100000;
+    for (const float centre : centres) {
+        float below = centre;
+        float above = centre;
+        for (int i = 0; i < kNeighbours; ++i) {
+            for (const float cosine : {below, above}) {
+                ASSERT_EQ(PassesSolidEdge(cosine), ArcCosine(cosine) < kSolidEdgeAngle) << cosine;
+                ASSERT_EQ(PassesPhantomEdge(cosine), ArcCosine(cosine) < kPhantomEdgeAngle)
+                    << cosine;
+            }
+            below = std::nextafter(below, -kInfinity);
+            above = std::nextafter(above, kInfinity);
+        }
+    }
+}
+
+}  // namespace
