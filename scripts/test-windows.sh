@@ -25,8 +25,10 @@ cmake --build --preset windows -j "$jobs"
 echo "== windows tests under wine"
 # The first start creates the prefix; doing it here keeps it out of the tests' time limits.
 timeout 300 wine cmd /c exit 0
-# wine wants a console: script gives ctest a pseudo-terminal.
-timeout 600 script -qec "ctest --preset windows -j $jobs --timeout 120" /dev/null </dev/null
+# wine wants a console: script gives ctest a pseudo-terminal. On a terminal ctest colours its
+# summary; the colour codes are dropped so that the log reads as plain text.
+timeout 600 script -qec "ctest --preset windows -j $jobs --timeout 120" /dev/null </dev/null |
+  sed 's/\x1b\[[0-9;]*m//g'
 
 echo "== windows transcripts equal the linux build's"
 cmake --preset debug >/dev/null
