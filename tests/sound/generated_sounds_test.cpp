@@ -69,14 +69,14 @@ TEST_P(GeneratedSound, HeaderDescribesMono16BitPcmAt44100) {
 }
 
 TEST_P(GeneratedSound, SdlReadsItAsWritten) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV(BuiltSound(GetParam().file).c_str(), &spec, &buffer, &length), nullptr)
+    ASSERT_NE(SDL_LoadWAV(BuiltSound(GetParam().file).c_str(), &format, &buffer, &length), nullptr)
         << SDL_GetError();
-    EXPECT_EQ(spec.freq, static_cast<int>(kRate));
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(format.freq, static_cast<int>(kRate));
+    EXPECT_EQ(format.format, AUDIO_S16LSB);
+    EXPECT_EQ(format.channels, 1);
     EXPECT_EQ(length, wav_.dataSize);
     SDL_FreeWAV(buffer);
 }
