@@ -1,8 +1,12 @@
 // The order of a whole run: intro, title screen, game, and the ways out.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "flow/level_data.h"
+#include "game/game_loop.h"
 #include "game/player_state.h"
+#include "platform/script/script_platform.h"
 #include "scripted_run.h"
 
 namespace {
@@ -84,10 +88,20 @@ TEST(ProgramFlow, KeysDuringTheIntroDoNothing) {
 }
 
 TEST(ProgramFlow, AShotBlockChangesOnlyTheGamesCopyOfTheLevel) {
-    // The escape-pocket run shoots (6, 19); a later title screen would see the built level,
-    // which the entry point keeps: its copy is built anew from constant rows each run.
-    RunProgramScript(ReadFixture("escape-pocket.txt"));
-    EXPECT_EQ(BuildLevelMap()[19 * 30 + 6], u'#');
+    // The game gets the level by value: shooting (6, 19) open in the game leaves the caller's
+    // level as built.
+    std::istringstream script("0\n166667 +W ^SPACE\n");
+    std::ostringstream transcript;
+    StartScriptedRun(ReadScript(script), transcript);
+    EndRunsByThrowing(true);
+    const LevelMap built = BuildLevelMap();
+    GameSession game = SetUpGame(built, BuildPistolSprite(), BuildShotgunSprite(), u"G");
+    thePlayer.x = 6.5f;
+    thePlayer.y = 20.05f;
+    thePlayer.heading = 3.14159274f;  // facing the block, one step away
+    RunGameFrame(game);
+    EXPECT_EQ(game.map[19 * 30 + 6], u'.');
+    EXPECT_EQ(built[19 * 30 + 6], u'#');
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ bool ForwardStep(PlayerState& player, LevelMap& map, const GameFlags& flags, flo
     player.y = player.y + sy;
     const char16_t cell = CellKindAt(map, player.x, player.y);
     if (cell == kBreakableCell) {
-        ShootBlock(map, player, flags);
+        ShootBlock(map[CellIndexAt(player.x, player.y)], flags);
     }
     if (Blocks(cell)) {
         player.x = player.x - sx;

@@ -1,7 +1,6 @@
 #include "game/weapons.h"
 
 #include "game/key_tests.h"
-#include "game/map_cells.h"
 
 namespace {
 
@@ -24,15 +23,12 @@ void ChooseWeapon(GameFlags& flags) {
     }
 }
 
-void ShootBlock(LevelMap& map, const PlayerState& stepped, const GameFlags& flags) {
+void ShootBlock(char16_t& enteredCell, const GameFlags& flags) {
     if (!KeyPressed(kKeySpace)) {
         return;
     }
     PlayShotSound(flags);
-    const int index = CellIndexAt(stepped.x, stepped.y);
-    if (index >= 0 && map[index] == kBreakableCell) {
-        map[index] = kFloorCell;
-    }
+    enteredCell = kFloorCell;
 }
 
 void ToggleFlashlight(GameFlags& flags) {

@@ -3,7 +3,6 @@
 
 #include "flow/level_data.h"
 #include "game/game_flags.h"
-#include "game/player_state.h"
 
 inline constexpr char16_t kPistolLoadSound[] = u"Audio/pis_load.wav";
 inline constexpr char16_t kShotgunLoadSound[] = u"Audio/sg_load.wav";
@@ -14,9 +13,9 @@ inline constexpr char16_t kFlashlightSound[] = u"Audio/flashlight.wav";
 // '1' then '2', each tested pressed: the weapon chosen last wins, with its reload sound.
 void ChooseWeapon(GameFlags& flags);
 
-// Inside the forward step, when its new position lies in a breakable cell: if SPACE was
+// Inside the forward step, with the breakable cell its new position lies in: if SPACE was
 // pressed, the selected weapon's shot sounds and that cell becomes floor.
-void ShootBlock(LevelMap& map, const PlayerState& stepped, const GameFlags& flags);
+void ShootBlock(char16_t& enteredCell, const GameFlags& flags);
 
 // F pressed: the flashlight sound, then the flashlight switches.
 void ToggleFlashlight(GameFlags& flags);
