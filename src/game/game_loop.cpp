@@ -10,9 +10,6 @@
 #include "render/hud.h"
 #include "render/window_title.h"
 
-namespace {
-
-// The keys of a frame, in their fixed order.
 void HandleGameKeys(GameSession& game, float dt) {
     ChooseWeapon(game.flags);
     TurnPlayer(thePlayer, dt);
@@ -30,8 +27,6 @@ void HandleGameKeys(GameSession& game, float dt) {
     }
     FreeShot(game.flags);
 }
-
-}  // namespace
 
 GameSession SetUpGame(LevelMap map, WeaponSprite pistol, WeaponSprite shotgun,
                       std::u16string title) {

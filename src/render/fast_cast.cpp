@@ -147,9 +147,7 @@ bool ProcessorHasAvx2() {
 
 }  // namespace
 
-void PrepareViewCast(const LevelMap& map, const PlayerState& player, CastMode mode,
-                     ViewCast& view) {
-    BuildStopCells(map, mode, view.cells);
+void AimColumns(const PlayerState& player, ViewCast& view) {
     // The angle of each column in CastColumn's order of operations.
     const float leftEdge = player.heading - kFieldOfView / 2.0f;
     for (int column = 0; column < kScreenColumns; ++column) {
@@ -164,6 +162,12 @@ void PrepareViewCast(const LevelMap& map, const PlayerState& player, CastMode mo
     }
     view.px = player.x;
     view.py = player.y;
+}
+
+void PrepareViewCast(const LevelMap& map, const PlayerState& player, CastMode mode,
+                     ViewCast& view) {
+    BuildStopCells(map, mode, view.cells);
+    AimColumns(player, view);
 }
 
 void CastColumnsPortable(const ViewCast& view, ColumnHits& hits) {

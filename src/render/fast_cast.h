@@ -40,6 +40,10 @@ enum class CastPath {
     Avx2,      // eight columns per 256-bit vector (x86-64 processors with AVX2 only)
 };
 
+// The columns' directions and the player's position, for a cast from `player`.
+void AimColumns(const PlayerState& player, ViewCast& view);
+
+// The stop cells of `map` in `mode`, then AimColumns.
 void PrepareViewCast(const LevelMap& map, const PlayerState& player, CastMode mode, ViewCast& view);
 
 void CastColumnsPortable(const ViewCast& view, ColumnHits& hits);
