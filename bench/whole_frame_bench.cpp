@@ -43,7 +43,7 @@ void StopCellsStage(FrameWork& work) {
     BuildStopCells(work.game.map, CastMode::Game, work.view.cells);
 }
 void AimStage(FrameWork& work) {
-    AimColumns(thePlayer, work.view);
+    AimColumns(work.path, thePlayer, work.view);
 }
 void MarchStage(FrameWork& work) {
     CastColumns(work.path, work.view, work.hits);

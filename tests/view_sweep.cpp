@@ -140,7 +140,7 @@ std::string CastPathTestName(const testing::TestParamInfo<CastPath>& info) {
 
 testing::AssertionResult FastPassMatchesLiteral(const SweepView& view, CastPath path) {
     ViewCast cast;
-    PrepareViewCast(view.map, view.player, view.mode, cast);
+    PrepareViewCast(path, view.map, view.player, view.mode, cast);
     ColumnHits hits;
     CastColumns(path, cast, hits);
     for (int column = 0; column < kScreenColumns; ++column) {

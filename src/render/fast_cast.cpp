@@ -4,6 +4,7 @@
 
 #include "render/corner_edges.h"
 #include "render/exact_math.h"
+#include "render/lane_sine_cosine.h"
 #include "render/march_steps.h"
 
 namespace {
@@ -133,29 +134,16 @@ void ResolveHits(const ViewCast& view, const MarchEnd* ends, ColumnHits& hits) {
     }
 }
 
-// The check includes the operating system's support for the vector registers. It may run
-// before the runtime's own start-up code has looked at the processor (from a static
-// initialiser), hence the explicit start.
-bool ProcessorHasAvx2() {
-#if defined(GLOOMHALL_HAS_AVX2_PATH)
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
-#endif
-}
-
 }  // namespace
 
-void AimColumns(const PlayerState& player, ViewCast& view) {
+void AimColumns(CastPath path, const PlayerState& player, ViewCast& view) {
     // The angle of each column in CastColumn's order of operations.
     const float leftEdge = player.heading - kFieldOfView / 2.0f;
+    std::array<float, kScreenColumns> angles;
     for (int column = 0; column < kScreenColumns; ++column) {
-        const float angle = kColumnOffsets[column] + leftEdge;
-        view.dirX[column] = Sine(angle);
-        view.dirY[column] = Cosine(angle);
+        angles[column] = kColumnOffsets[column] + leftEdge;
     }
-    // A loop of its own, which compilers vectorise.
+    LaneSineCosine(path, angles.data(), kScreenColumns, view.dirX.data(), view.dirY.data());
     for (int column = 0; column < kScreenColumns; ++column) {
         view.stepsPerCellX[column] = kStepsPerCell / std::fabs(view.dirX[column]);
         view.stepsPerCellY[column] = kStepsPerCell / std::fabs(view.dirY[column]);
@@ -164,10 +152,10 @@ void AimColumns(const PlayerState& player, ViewCast& view) {
     view.py = player.y;
 }
 
-void PrepareViewCast(const LevelMap& map, const PlayerState& player, CastMode mode,
+void PrepareViewCast(CastPath path, const LevelMap& map, const PlayerState& player, CastMode mode,
                      ViewCast& view) {
     BuildStopCells(map, mode, view.cells);
-    AimColumns(player, view);
+    AimColumns(path, player, view);
 }
 
 void CastColumnsPortable(const ViewCast& view, ColumnHits& hits) {
@@ -176,23 +164,6 @@ void CastColumnsPortable(const ViewCast& view, ColumnHits& hits) {
         MarchLanes(view, column, ends);
     }
     ResolveHits(view, ends, hits);
-}
-
-const char* CastPathName(CastPath path) {
-    return path == CastPath::Avx2 ? "avx2" : "portable";
-}
-
-std::vector<CastPath> AvailableCastPaths() {
-    std::vector<CastPath> paths{CastPath::Portable};
-    if (ProcessorHasAvx2()) {
-        paths.push_back(CastPath::Avx2);
-    }
-    return paths;
-}
-
-CastPath FastestCastPath() {
-    static const CastPath fastest = AvailableCastPaths().back();
-    return fastest;
 }
 
 void CastColumns(CastPath path, const ViewCast& view, ColumnHits& hits) {

@@ -2,18 +2,18 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
 #include "flow/level_data.h"
 #include "game/player_state.h"
 #include "platform/platform.h"
+#include "render/cast_paths.h"
 #include "render/ray_caster.h"
 #include "render/stop_cells.h"
 
 using ColumnHits = std::array<ColumnHit, kScreenColumns>;
 
 // Everything a cast of the whole view reads, worked out once per frame: the stop cells of the
-// map and each column's direction (one sine and one cosine per column, as CastColumn takes them).
+// map and each column's direction (the sine and cosine of its angle, as CastColumn takes them).
 struct ViewCast {
     StopCells cells;
     std::array<float, kScreenColumns> dirX;
@@ -34,31 +34,17 @@ struct ViewCast {
 // as CastColumn works it out, so the result does not change.
 inline constexpr float kSkipMargin = 1e-3f;
 
-// The ways of casting a view. Each gives the same bits; they differ only in speed.
-enum class CastPath {
-    Portable,  // plain C++, on any processor
-    Avx2,      // eight columns per 256-bit vector (x86-64 processors with AVX2 only)
-};
-
 // The columns' directions and the player's position, for a cast from `player`.
-void AimColumns(const PlayerState& player, ViewCast& view);
+void AimColumns(CastPath path, const PlayerState& player, ViewCast& view);
 
 // The stop cells of `map` in `mode`, then AimColumns.
-void PrepareViewCast(const LevelMap& map, const PlayerState& player, CastMode mode, ViewCast& view);
+void PrepareViewCast(CastPath path, const LevelMap& map, const PlayerState& player, CastMode mode,
+                     ViewCast& view);
 
 void CastColumnsPortable(const ViewCast& view, ColumnHits& hits);
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define GLOOMHALL_HAS_AVX2_PATH 1
+#if defined(GLOOMHALL_HAS_AVX2_PATH)
 void CastColumnsAvx2(const ViewCast& view, ColumnHits& hits);
 #endif
-
-// "portable" or "avx2", for reports and test names.
-const char* CastPathName(CastPath path);
-
-// The paths this processor can run, portable first.
-std::vector<CastPath> AvailableCastPaths();
-// The fastest of them, decided once when first asked.
-CastPath FastestCastPath();
 
 void CastColumns(CastPath path, const ViewCast& view, ColumnHits& hits);
 

@@ -26,8 +26,7 @@ struct WallGlyphs {
 constexpr WallGlyphs kLitWalls{kFullBlock, kDarkShade, kMediumShade, kLightShade};
 constexpr WallGlyphs kDarkWalls{kMediumShade, kBlank, kBlank, kBlank};
 
-// The loops below are compiled twice, once for each path: they must be inlined into both.
-#define GLOOMHALL_INLINE_IN_EACH_PATH [[gnu::always_inline]] inline
+// The loops below are compiled twice, once for each path.
 
 // The floor glyph of a row: the same floor value, thresholds and the one double comparison.
 GLOOMHALL_INLINE_IN_EACH_PATH char16_t FloorGlyphOfRow(int row, ShadePalette palette) {
