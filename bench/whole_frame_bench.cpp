@@ -40,7 +40,7 @@ void ClockAndKeys(FrameWork& work) {
     HandleGameKeys(work.game, work.dt);
 }
 void StopCellsStage(FrameWork& work) {
-    BuildStopCells(work.game.map, CastMode::Game, work.view.cells);
+    BuildStopCells(work.path, work.game.map, CastMode::Game, work.view.cells);
 }
 void AimStage(FrameWork& work) {
     AimColumns(work.path, thePlayer, work.view);

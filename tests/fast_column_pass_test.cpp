@@ -121,18 +121,18 @@ TEST(MarchDistances, StayWithinATenthOfTheSkipMarginOfWholeSteps) {
 TEST(EdgeCosine, DecidesLikeTheRoundedArcCosineAroundTheThresholds) {
     const float specials[] = {kNaN, kInfinity, -kInfinity, 2.0f, -2.0f, 0.0f, -0.0f};
     for (const float cosine : specials) {
-        EXPECT_EQ(PassesSolidEdge(cosine), ArcCosine(cosine) < kSolidEdgeAngle) << cosine;
-        EXPECT_EQ(PassesPhantomEdge(cosine), ArcCosine(cosine) < kPhantomEdgeAngle) << cosine;
+        EXPECT_EQ(PassesBlockEdge(cosine), ArcCosine(cosine) < kBlockEdgeAngle) << cosine;
+        EXPECT_EQ(HasDefinedAngle(cosine), ArcCosine(cosine) < kAlwaysPassingEdgeAngle) << cosine;
     }
-    const float centres[] = {kSolidEdgeCosine, 1.0f, -1.0f};
+    const float centres[] = {kBlockEdgeCosine, 1.0f, -1.0f};
     constexpr int kNeighbours = 100000;
     for (const float centre : centres) {
         float below = centre;
         float above = centre;
         for (int i = 0; i < kNeighbours; ++i) {
             for (const float cosine : {below, above}) {
-                ASSERT_EQ(PassesSolidEdge(cosine), ArcCosine(cosine) < kSolidEdgeAngle) << cosine;
-                ASSERT_EQ(PassesPhantomEdge(cosine), ArcCosine(cosine) < kPhantomEdgeAngle)
+                ASSERT_EQ(PassesBlockEdge(cosine), ArcCosine(cosine) < kBlockEdgeAngle) << cosine;
+                ASSERT_EQ(HasDefinedAngle(cosine), ArcCosine(cosine) < kAlwaysPassingEdgeAngle)
                     << cosine;
             }
             below = std::nextafter(below, -kInfinity);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/cell_kinds.h"
 #include "game/key_tests.h"
 #include "game/map_cells.h"
 #include "game/weapons.h"
@@ -10,21 +11,17 @@
 
 namespace {
 
-bool Blocks(char16_t cell) {
-    return cell == kBreakableCell || cell == kWallCell;
-}
-
 // One forward step of dt seconds. Returns false when it was taken back.
 bool ForwardStep(PlayerState& player, LevelMap& map, const GameFlags& flags, float dt) {
     const float sx = (Sine(player.heading) * player.speed) * dt;
     player.x = player.x + sx;
     const float sy = (Cosine(player.heading) * player.speed) * dt;
     player.y = player.y + sy;
-    const char16_t cell = CellKindAt(map, player.x, player.y);
-    if (cell == kBreakableCell) {
+    const CellKind entered = KindOfCell(CellKindAt(map, player.x, player.y));
+    if (entered.opensToShot) {
         ShootBlock(map[CellIndexAt(player.x, player.y)], flags);
     }
-    if (Blocks(cell)) {
+    if (entered.blocksStep) {
         player.x = player.x - sx;
         player.y = player.y - sy;
         return false;
@@ -38,7 +35,7 @@ bool BackwardStep(PlayerState& player, const LevelMap& map, float dt) {
     player.x = player.x - sx;
     const float sy = (Cosine(player.heading) * player.speed) * dt;
     player.y = player.y - sy;
-    if (Blocks(CellKindAt(map, player.x, player.y))) {
+    if (KindOfCell(CellKindAt(map, player.x, player.y)).blocksStep) {
         player.x = player.x + sx;
         player.y = player.y + sy;
         return false;

@@ -10,18 +10,18 @@
 #include "render/exact_math.h"
 #include "render/stop_cells.h"
 
-// The largest float whose rounded arc cosine is not below 0.01: a cosine passes the 0.01 test
-// exactly when it is above this and at most 1 (beyond 1 the arc cosine is NaN).
-inline constexpr float kSolidEdgeCosine = 0x1.fff972p-1f;
+// The largest float whose rounded arc cosine is not below kBlockEdgeAngle: a cosine passes that
+// test exactly when it is above this and at most 1 (beyond 1 the arc cosine is NaN).
+inline constexpr float kBlockEdgeCosine = 0x1.fff972p-1f;
 
-// The 10.0 test passes every defined angle, that is every cosine in -1..1.
 // (Both halves are always evaluated: '&' rather than '&&' keeps these free of branches.)
-inline bool PassesPhantomEdge(float cosine) {
-    return (cosine >= -1.0f) & (cosine <= 1.0f);
+inline bool PassesBlockEdge(float cosine) {
+    return (cosine > kBlockEdgeCosine) & (cosine <= 1.0f);
 }
 
-inline bool PassesSolidEdge(float cosine) {
-    return (cosine > kSolidEdgeCosine) & (cosine <= 1.0f);
+// kAlwaysPassingEdgeAngle passes every defined angle, that is every cosine in -1..1.
+inline bool HasDefinedAngle(float cosine) {
+    return (cosine >= -1.0f) & (cosine <= 1.0f);
 }
 
 // How many corners come before corner `i` when the four are sorted stably on strict
@@ -84,7 +84,7 @@ inline bool PassesNearCorner(const NearestCorners& corners, float dirX, float di
     for (int i = 0; i < 2; ++i) {
         const float cosine = (corners.vx[i] * dirX) / corners.distance[i] +
                              (corners.vy[i] * dirY) / corners.distance[i];
-        near |= kind == kStopPhantom ? PassesPhantomEdge(cosine) : PassesSolidEdge(cosine);
+        near |= kind == kStopPhantom ? HasDefinedAngle(cosine) : PassesBlockEdge(cosine);
     }
     return near;
 }

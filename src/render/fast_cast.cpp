@@ -154,7 +154,7 @@ void AimColumns(CastPath path, const PlayerState& player, ViewCast& view) {
 
 void PrepareViewCast(CastPath path, const LevelMap& map, const PlayerState& player, CastMode mode,
                      ViewCast& view) {
-    BuildStopCells(map, mode, view.cells);
+    BuildStopCells(path, map, mode, view.cells);
     AimColumns(path, player, view);
 }
 

@@ -47,10 +47,3 @@ void CastColumnsAvx2(const ViewCast& view, ColumnHits& hits);
 #endif
 
 void CastColumns(CastPath path, const ViewCast& view, ColumnHits& hits);
-
-// The hit of a column whose march stopped at `distance` in a cell of `kind`, with `near` the
-// outcome of the cell's edge test.
-inline ColumnHit StoppedHit(float distance, StopKind kind, bool near) {
-    return ColumnHit{distance, kind == kStopWallEdge && near, kind == kStopBreakableEdge && near,
-                     kind == kStopPhantom && near};
-}

@@ -127,11 +127,11 @@ GLOOMHALL_AVX2 bool AdvanceLanes(const ViewCast& view, LaneMarch& march) {
 GLOOMHALL_AVX2 __m256 PassesEdge(__m256 cosine, __m256 phantomLanes) {
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256 atMostOne = _mm256_cmp_ps(cosine, one, _CMP_LE_OQ);
-    const __m256 solid = _mm256_and_ps(
-        _mm256_cmp_ps(cosine, _mm256_set1_ps(kSolidEdgeCosine), _CMP_GT_OQ), atMostOne);
+    const __m256 block = _mm256_and_ps(
+        _mm256_cmp_ps(cosine, _mm256_set1_ps(kBlockEdgeCosine), _CMP_GT_OQ), atMostOne);
     const __m256 phantom =
         _mm256_and_ps(_mm256_cmp_ps(cosine, _mm256_set1_ps(-1.0f), _CMP_GE_OQ), atMostOne);
-    return _mm256_blendv_ps(solid, phantom, phantomLanes);
+    return _mm256_blendv_ps(block, phantom, phantomLanes);
 }
 
 // The edge test of FindNearestCorners and PassesNearCorner for eight lanes, on all four

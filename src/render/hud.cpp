@@ -1,6 +1,6 @@
 #include "render/hud.h"
 
-#include "render/exact_math.h"
+#include "game/map_cells.h"
 
 namespace {
 
@@ -15,12 +15,9 @@ void DrawMiniMap(ScreenBuffer& buffer, const LevelMap& map) {
 // The mark goes on the mini-map cell of the player's position; a position off the map (which
 // movement never allows) draws no mark rather than a cell outside the map's rectangle.
 void DrawPlayerMark(ScreenBuffer& buffer, float x, float y) {
-    const int cellX = TruncateToInt(x);
-    const int cellY = TruncateToInt(y);
-    if (cellX < 0 || cellX >= kMapColumns || cellY < 0 || cellY >= kMapRows) {
-        return;
+    if (const std::optional<MapCell> cell = MapCellAt(x, y)) {
+        buffer[(cell->y + kMiniMapTopRow) * kScreenColumns + cell->x] = kPlayerMark;
     }
-    buffer[(cellY + kMiniMapTopRow) * kScreenColumns + cellX] = kPlayerMark;
 }
 
 // Every cell of the picture, blanks included, replaces the cell under it.
