@@ -1,5 +1,6 @@
 #include "render/fast_cast.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/corner_edges.h"
@@ -9,9 +10,10 @@
 
 namespace {
 
-constexpr float kMapWidth = static_cast<float>(kMapColumns);
-constexpr float kMapHeight = static_cast<float>(kMapRows);
 constexpr float kStepsPerCell = 1.0f / kRayStep;
+// At most this in place of up to infinite: products with it stay well within the int range, and
+// along an axis the ray does not move (or hardly), a gap of 3e-4 cells is still worth all steps.
+constexpr float kMostStepsPerCell = 1e6f;
 
 // (i / 120) * 0.785398 of each column i, rounded at each operation as CastColumn rounds it
 // (the compiler's float arithmetic rounds exactly as the processor's does).
@@ -24,29 +26,86 @@ constexpr std::array<float, kScreenColumns> kColumnOffsets = [] {
     return offsets;
 }();
 
-// A sample truncates into 0..29 exactly when it lies in (-1, 30): below, it truncates to a
-// negative number; at or above 30, to 30 or more; NaN and far values fail both tests, as their
-// truncation (INT_MIN) fails the literal's unsigned test.
-inline bool InsideMap(float x, float y) {
-    return x > -1.0f && x < kMapWidth && y > -1.0f && y < kMapHeight;
+// 10 / direction, signed, at most kMostStepsPerCell in magnitude (NaN stays NaN).
+inline float StepsPerCell(float direction) {
+    const float steps = kStepsPerCell / direction;
+    const float atMost = steps < kMostStepsPerCell ? steps : kMostStepsPerCell;
+    return atMost > -kMostStepsPerCell ? atMost : -kMostStepsPerCell;
 }
 
-// How many of the following steps surely leave the sample in its cell along one axis (NaN or
-// not above 0 for none). Cell 0 reaches from -1 to 1, since samples truncate toward zero.
-// Written with selects rather than branches: which way they go is hard to predict.
-inline float StepsInsideCell(float position, int cell, float direction, float stepsPerCell) {
-    const float lowEdge = cell >= 1 ? static_cast<float>(cell) : -1.0f;
-    const float highEdge = static_cast<float>(cell + 1);
-    const float edge = direction < 0.0f ? lowEdge : highEdge;
-    return (std::fabs(edge - position) - kSkipMargin) * stepsPerCell;
+// Where skipping stops, from the cell's low edge: the margin short of the edge ahead, which is
+// 1 for a ray toward higher coordinates and 0 for one toward lower ones. (In cell 0, which
+// reaches down to -1 because samples truncate toward zero, that skips fewer steps than it
+// could, never more.)
+inline float SkipEdge(float direction) {
+    constexpr float kHalfCell = 0.5f;
+    return kHalfCell + std::copysign(kHalfCell - kSkipMargin, direction);
+}
+
+// A sample in cell (cellX, cellY) lies inside the map exactly when both truncate into 0..29:
+// below -1 or at 30 and above they do not, and from -1 to 0 they truncate to 0.
+inline bool InsideMap(int cellX, int cellY) {
+    return (static_cast<unsigned>(cellX) < kMapColumns) & (static_cast<unsigned>(cellY) < kMapRows);
+}
+
+// Samples lie within the depth limit of the player, so from a player near the map facing a
+// defined direction every sample converts to int. From anywhere else every column's first sample
+// lies outside the map (NaN, or at least 1.9 cells off it), where CastColumn stops with 30.0.
+inline bool SamplesConvert(const ViewCast& view) {
+    constexpr float kLow = -2.0f;
+    constexpr float kHighX = static_cast<float>(kMapColumns) + 1.0f;
+    constexpr float kHighY = static_cast<float>(kMapRows) + 1.0f;
+    const bool nearMap = view.px > kLow && view.px < kHighX && view.py > kLow && view.py < kHighY;
+    return nearMap && std::isfinite(view.dirX[0]);  // one NaN direction means a NaN heading
+}
+
+// How many of the following steps surely leave the sample in its cell along one axis (not above
+// 0 for none): the way to the skip edge of the cell, in steps, at most about 3.3e7 in magnitude.
+inline int StepsInsideCell(float position, int cell, float skipEdge, float stepsPerCell) {
+    return static_cast<int>(((static_cast<float>(cell) + skipEdge) - position) * stepsPerCell);
 }
 
 // The next step worth looking at after `step`, given the steps that stay along each axis.
-inline int NextStepToLook(int step, float insideX, float insideY) {
-    const bool skipping = (insideX > 0.0f) & (insideY > 0.0f);
-    float skip = insideX < insideY ? insideX : insideY;
-    skip = skip < static_cast<float>(kMaxMarchSteps) ? skip : static_cast<float>(kMaxMarchSteps);
-    return step + 1 + static_cast<int>(skipping ? skip : 0.0f);
+inline int NextStepToLook(int step, int insideX, int insideY) {
+    return step + 1 + std::clamp(std::min(insideX, insideY), 0, kMaxMarchSteps);
+}
+
+// A few columns march side by side, so that the processor can overlap their chains of
+// dependent operations; each column on its own would mostly wait for the one before. Every lane
+// works out a step in every round, without branches, which way they go being hard to predict,
+// and a lane whose march has ended keeps its step: the step that ended it (the last one looked
+// at, when the depth ran out).
+constexpr int kPortableLanes = 4;
+static_assert(kScreenColumns % kPortableLanes == 0, "columns split into whole groups");
+
+void MarchLanes(const ViewCast& view, int firstColumn, int* steps) {
+    bool marching[kPortableLanes];
+    for (int lane = 0; lane < kPortableLanes; ++lane) {
+        steps[lane] = 1;
+        marching[lane] = true;
+    }
+    for (bool any = true; any;) {
+        any = false;
+        for (int lane = 0; lane < kPortableLanes; ++lane) {
+            const int column = firstColumn + lane;
+            const float distance = kMarchDistances[steps[lane]];
+            const float x = view.dirX[column] * distance + view.px;
+            const float y = view.dirY[column] * distance + view.py;
+            const int cellX = static_cast<int>(x);
+            const int cellY = static_cast<int>(y);
+            const bool inside = InsideMap(cellX, cellY);
+            const int index = inside ? StopCellIndex(cellX, cellY) : 0;
+            const bool open = inside & (view.cells[index] == kPassCell);
+            const int next = NextStepToLook(
+                steps[lane],
+                StepsInsideCell(x, cellX, view.skipEdgeX[column], view.stepsPerCellX[column]),
+                StepsInsideCell(y, cellY, view.skipEdgeY[column], view.stepsPerCellY[column]));
+            const bool goesOn = marching[lane] & open & (next <= kMaxMarchSteps);
+            steps[lane] = goesOn ? next : steps[lane];
+            marching[lane] = goesOn;
+            any |= goesOn;
+        }
+    }
 }
 
 // Where a column's march ended.
@@ -58,55 +117,18 @@ struct MarchEnd {
     bool leftMap;
 };
 
-// One looked-at step of a column's march: true when the march ended there, with its end;
-// otherwise `step` moves on to the next step worth looking at.
-inline bool LookAtStep(const ViewCast& view, int column, int& step, MarchEnd& end) {
-    if (step > kMaxMarchSteps) {
-        end = MarchEnd{kMaxMarchSteps, 0, 0, kPassCell, false};
-        return true;
-    }
-    const float dirX = view.dirX[column];
-    const float dirY = view.dirY[column];
+MarchEnd EndAt(const ViewCast& view, int column, int step) {
     const float distance = kMarchDistances[step];
-    const float x = dirX * distance + view.px;
-    const float y = dirY * distance + view.py;
-    if (!InsideMap(x, y)) {
-        end = MarchEnd{step, 0, 0, kPassCell, true};
-        return true;
+    const int cellX = static_cast<int>(view.dirX[column] * distance + view.px);
+    const int cellY = static_cast<int>(view.dirY[column] * distance + view.py);
+    if (!InsideMap(cellX, cellY)) {
+        return MarchEnd{step, 0, 0, kPassCell, true};
     }
-    const int cellX = static_cast<int>(x);
-    const int cellY = static_cast<int>(y);
-    const auto kind = static_cast<StopKind>(view.cells[cellY * kMapColumns + cellX]);
-    if (kind != kPassCell) {
-        end = MarchEnd{step, cellX, cellY, kind, false};
-        return true;
+    const auto kind = static_cast<StopKind>(view.cells[StopCellIndex(cellX, cellY)]);
+    if (kind == kPassCell) {
+        return MarchEnd{kMaxMarchSteps, 0, 0, kPassCell, false};
     }
-    step = NextStepToLook(step, StepsInsideCell(x, cellX, dirX, view.stepsPerCellX[column]),
-                          StepsInsideCell(y, cellY, dirY, view.stepsPerCellY[column]));
-    return false;
-}
-
-// A few columns march side by side, so that the processor can overlap their chains of
-// dependent operations; each column on its own would mostly wait for the one before.
-constexpr int kPortableLanes = 8;
-static_assert(kScreenColumns % kPortableLanes == 0, "columns split into whole groups");
-
-void MarchLanes(const ViewCast& view, int firstColumn, MarchEnd* ends) {
-    int steps[kPortableLanes];
-    bool marching[kPortableLanes];
-    for (int lane = 0; lane < kPortableLanes; ++lane) {
-        steps[lane] = 1;
-        marching[lane] = true;
-    }
-    for (int remaining = kPortableLanes; remaining > 0;) {
-        for (int lane = 0; lane < kPortableLanes; ++lane) {
-            const int column = firstColumn + lane;
-            if (marching[lane] && LookAtStep(view, column, steps[lane], ends[column])) {
-                marching[lane] = false;
-                --remaining;
-            }
-        }
-    }
+    return MarchEnd{step, cellX, cellY, kind, false};
 }
 
 // The hits from the ends, left to right; neighbouring columns often stop in the same cell and
@@ -144,9 +166,14 @@ void AimColumns(CastPath path, const PlayerState& player, ViewCast& view) {
         angles[column] = kColumnOffsets[column] + leftEdge;
     }
     LaneSineCosine(path, angles.data(), kScreenColumns, view.dirX.data(), view.dirY.data());
+    // Loops of their own, which compilers vectorise.
     for (int column = 0; column < kScreenColumns; ++column) {
-        view.stepsPerCellX[column] = kStepsPerCell / std::fabs(view.dirX[column]);
-        view.stepsPerCellY[column] = kStepsPerCell / std::fabs(view.dirY[column]);
+        view.stepsPerCellX[column] = StepsPerCell(view.dirX[column]);
+        view.stepsPerCellY[column] = StepsPerCell(view.dirY[column]);
+    }
+    for (int column = 0; column < kScreenColumns; ++column) {
+        view.skipEdgeX[column] = SkipEdge(view.dirX[column]);
+        view.skipEdgeY[column] = SkipEdge(view.dirY[column]);
     }
     view.px = player.x;
     view.py = player.y;
@@ -159,9 +186,17 @@ void PrepareViewCast(CastPath path, const LevelMap& map, const PlayerState& play
 }
 
 void CastColumnsPortable(const ViewCast& view, ColumnHits& hits) {
-    MarchEnd ends[kScreenColumns];
+    if (!SamplesConvert(view)) {
+        hits.fill(ColumnHit{kDepthLimit, false, false, false});
+        return;
+    }
+    int steps[kScreenColumns];
     for (int column = 0; column < kScreenColumns; column += kPortableLanes) {
-        MarchLanes(view, column, ends);
+        MarchLanes(view, column, &steps[column]);
+    }
+    MarchEnd ends[kScreenColumns];
+    for (int column = 0; column < kScreenColumns; ++column) {
+        ends[column] = EndAt(view, column, steps[column]);
     }
     ResolveHits(view, ends, hits);
 }

@@ -18,10 +18,13 @@ struct ViewCast {
     StopCells cells;
     std::array<float, kScreenColumns> dirX;
     std::array<float, kScreenColumns> dirY;
-    // About how many ray steps move the sample by one cell along x (along y): 10 / |dir|,
-    // infinite for a ray parallel to the other axis. Only used to skip steps with a margin.
+    // For skipping steps along x (along y): about how many ray steps move the sample by one
+    // cell, 10 / dir, signed as the direction and very large (not infinite) for a ray parallel
+    // to the other axis; and where skipping stops, as an offset from the cell's low edge.
     std::array<float, kScreenColumns> stepsPerCellX;
     std::array<float, kScreenColumns> stepsPerCellY;
+    std::array<float, kScreenColumns> skipEdgeX;
+    std::array<float, kScreenColumns> skipEdgeY;
     float px;
     float py;
 };

@@ -4,6 +4,20 @@ namespace {
 
 constexpr int kKinds = std::size(kCellKinds);
 
+// The stop byte of one map character.
+GLOOMHALL_INLINE_IN_EACH_PATH std::uint8_t StopOf(char16_t cell,
+                                                  const char16_t (&kindCells)[kKinds],
+                                                  const std::uint8_t (&kindStops)[kKinds]) {
+    std::uint8_t stop = kPassCell;
+    for (int kind = 0; kind < kKinds; ++kind) {
+        stop |= cell == kindCells[kind] ? kindStops[kind] : std::uint8_t{kPassCell};
+    }
+    return stop;
+}
+
+// Each row but the last is read a whole stride wide, which vectorises without remainder: the
+// cells past its end are the next row's first, and are then set to pass. The last row, which
+// has no next row, is read as wide as the map.
 GLOOMHALL_INLINE_IN_EACH_PATH void BuildStopCellsBody(const LevelMap& map, CastMode mode,
                                                       StopCells& cells) {
     char16_t kindCells[kKinds];
@@ -12,16 +26,18 @@ GLOOMHALL_INLINE_IN_EACH_PATH void BuildStopCellsBody(const LevelMap& map, CastM
         kindCells[kind] = kCellKinds[kind].cell;
         kindStops[kind] = RayStop(kCellKinds[kind], mode);
     }
-    const char16_t* source = map.data();
-    for (int i = 0; i < kMapCells; ++i) {
-        const char16_t cell = source[i];
-        std::uint8_t stop = kPassCell;
-        for (int kind = 0; kind < kKinds; ++kind) {
-            stop |= cell == kindCells[kind] ? kindStops[kind] : std::uint8_t{kPassCell};
+    for (int y = 0; y < kMapRows; ++y) {
+        const char16_t* source = &map[y * kMapColumns];
+        std::uint8_t* row = &cells[StopCellIndex(0, y)];
+        const int width = y + 1 < kMapRows ? kStopCellsStride : kMapColumns;
+        for (int x = 0; x < width; ++x) {
+            row[x] = StopOf(source[x], kindCells, kindStops);
         }
-        cells[i] = stop;
+        for (int x = kMapColumns; x < kStopCellsStride; ++x) {
+            row[x] = kPassCell;
+        }
     }
-    for (int i = kMapCells; i < kMapCells + kStopCellsPadding; ++i) {
+    for (int i = kMapRows * kStopCellsStride; i < static_cast<int>(cells.size()); ++i) {
         cells[i] = kPassCell;
     }
 }
