@@ -145,9 +145,10 @@ testing::AssertionResult FastPassMatchesLiteral(const SweepView& view, CastPath 
     CastColumns(path, cast, hits);
     for (int column = 0; column < kScreenColumns; ++column) {
         const ColumnHit literal = CastColumn(view.map, view.player, column, view.mode);
-        if (!SameHit(hits[column], literal)) {
+        const ColumnHit fast = HitOfColumn(hits, column);
+        if (!SameHit(fast, literal)) {
             return testing::AssertionFailure()
-                   << "column " << column << ": fast " << DescribeHit(hits[column]) << ", literal "
+                   << "column " << column << ": fast " << DescribeHit(fast) << ", literal "
                    << DescribeHit(literal) << "\n"
                    << DescribeView(view);
         }

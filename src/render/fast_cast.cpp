@@ -27,7 +27,7 @@ constexpr std::array<float, kScreenColumns> kColumnOffsets = [] {
 }();
 
 // 10 / direction, signed, at most kMostStepsPerCell in magnitude (NaN stays NaN).
-inline float StepsPerCell(float direction) {
+GLOOMHALL_INLINE_IN_EACH_PATH float StepsPerCell(float direction) {
     const float steps = kStepsPerCell / direction;
     const float atMost = steps < kMostStepsPerCell ? steps : kMostStepsPerCell;
     return atMost > -kMostStepsPerCell ? atMost : -kMostStepsPerCell;
@@ -37,7 +37,7 @@ inline float StepsPerCell(float direction) {
 // 1 for a ray toward higher coordinates and 0 for one toward lower ones. (In cell 0, which
 // reaches down to -1 because samples truncate toward zero, that skips fewer steps than it
 // could, never more.)
-inline float SkipEdge(float direction) {
+GLOOMHALL_INLINE_IN_EACH_PATH float SkipEdge(float direction) {
     constexpr float kHalfCell = 0.5f;
     return kHalfCell + std::copysign(kHalfCell - kSkipMargin, direction);
 }
@@ -138,12 +138,13 @@ void ResolveHits(const ViewCast& view, const MarchEnd* ends, ColumnHits& hits) {
     int cornersOfIndex = -1;
     for (int column = 0; column < kScreenColumns; ++column) {
         const MarchEnd& end = ends[column];
+        hits.flag[column] = kPassCell;
         if (end.leftMap) {
-            hits[column] = ColumnHit{kDepthLimit, false, false, false};
+            hits.distance[column] = kDepthLimit;
             continue;
         }
         if (end.kind == kPassCell) {
-            hits[column] = ColumnHit{kMarchDistances[kMaxMarchSteps], false, false, false};
+            hits.distance[column] = kMarchDistances[kMaxMarchSteps];
             continue;
         }
         const int index = end.cellY * kMapColumns + end.cellX;
@@ -152,9 +153,28 @@ void ResolveHits(const ViewCast& view, const MarchEnd* ends, ColumnHits& hits) {
             cornersOfIndex = index;
         }
         const bool near = PassesNearCorner(corners, view.dirX[column], view.dirY[column], end.kind);
-        hits[column] = StoppedHit(kMarchDistances[end.step], end.kind, near);
+        hits.distance[column] = kMarchDistances[end.step];
+        hits.flag[column] = near ? end.kind : kPassCell;
     }
 }
+
+// Loops which compilers vectorise, compiled for each path.
+GLOOMHALL_INLINE_IN_EACH_PATH void PrepareSkips(ViewCast& view) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+        view.stepsPerCellX[column] = StepsPerCell(view.dirX[column]);
+        view.stepsPerCellY[column] = StepsPerCell(view.dirY[column]);
+    }
+    for (int column = 0; column < kScreenColumns; ++column) {
+        view.skipEdgeX[column] = SkipEdge(view.dirX[column]);
+        view.skipEdgeY[column] = SkipEdge(view.dirY[column]);
+    }
+}
+
+#if defined(GLOOMHALL_HAS_AVX2_PATH)
+__attribute__((target("avx2"))) void PrepareSkipsAvx2(ViewCast& view) {
+    PrepareSkips(view);
+}
+#endif
 
 }  // namespace
 
@@ -166,15 +186,15 @@ void AimColumns(CastPath path, const PlayerState& player, ViewCast& view) {
         angles[column] = kColumnOffsets[column] + leftEdge;
     }
     LaneSineCosine(path, angles.data(), kScreenColumns, view.dirX.data(), view.dirY.data());
-    // Loops of their own, which compilers vectorise.
-    for (int column = 0; column < kScreenColumns; ++column) {
-        view.stepsPerCellX[column] = StepsPerCell(view.dirX[column]);
-        view.stepsPerCellY[column] = StepsPerCell(view.dirY[column]);
+#if defined(GLOOMHALL_HAS_AVX2_PATH)
+    if (path == CastPath::Avx2) {
+        PrepareSkipsAvx2(view);
+    } else {
+        PrepareSkips(view);
     }
-    for (int column = 0; column < kScreenColumns; ++column) {
-        view.skipEdgeX[column] = SkipEdge(view.dirX[column]);
-        view.skipEdgeY[column] = SkipEdge(view.dirY[column]);
-    }
+#else
+    PrepareSkips(view);
+#endif
     view.px = player.x;
     view.py = player.y;
 }
@@ -187,7 +207,8 @@ void PrepareViewCast(CastPath path, const LevelMap& map, const PlayerState& play
 
 void CastColumnsPortable(const ViewCast& view, ColumnHits& hits) {
     if (!SamplesConvert(view)) {
-        hits.fill(ColumnHit{kDepthLimit, false, false, false});
+        hits.distance.fill(kDepthLimit);
+        hits.flag.fill(kPassCell);
         return;
     }
     int steps[kScreenColumns];

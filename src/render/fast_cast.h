@@ -10,7 +10,17 @@
 #include "render/ray_caster.h"
 #include "render/stop_cells.h"
 
-using ColumnHits = std::array<ColumnHit, kScreenColumns>;
+// The hits of all columns, in arrays that the row shader reads as vectors: each column's
+// distance, and the stop kind whose flag its edge test set (kPassCell for none).
+struct ColumnHits {
+    std::array<float, kScreenColumns> distance;
+    std::array<StopKind, kScreenColumns> flag;
+};
+
+// The ColumnHit of `column`.
+inline ColumnHit HitOfColumn(const ColumnHits& hits, int column) {
+    return StoppedHit(hits.distance[column], hits.flag[column], true);
+}
 
 // Everything a cast of the whole view reads, worked out once per frame: the stop cells of the
 // map and each column's direction (the sine and cosine of its angle, as CastColumn takes them).

@@ -50,6 +50,7 @@ GLOOMHALL_AVX2 __m256i NextStepToLook(__m256i step, __m256i insideX, __m256i ins
 
 // The sample of eight columns at their steps (each at most 300), and the cells they lie in.
 struct LaneSamples {
+    __m256 distance;
     __m256 x;
     __m256 y;
     __m256i inside;  // all ones where the sample lies inside the map
@@ -73,9 +74,9 @@ struct LaneMarch {
 
 GLOOMHALL_AVX2 LaneSamples SampleLanes(const ViewCast& view, const LaneMarch& march) {
     LaneSamples samples;
-    const __m256 distance = _mm256_i32gather_ps(kMarchDistances.data(), march.step, 4);
-    samples.x = _mm256_add_ps(_mm256_mul_ps(march.dirX, distance), _mm256_set1_ps(view.px));
-    samples.y = _mm256_add_ps(_mm256_mul_ps(march.dirY, distance), _mm256_set1_ps(view.py));
+    samples.distance = _mm256_i32gather_ps(kMarchDistances.data(), march.step, 4);
+    samples.x = _mm256_add_ps(_mm256_mul_ps(march.dirX, samples.distance), _mm256_set1_ps(view.px));
+    samples.y = _mm256_add_ps(_mm256_mul_ps(march.dirY, samples.distance), _mm256_set1_ps(view.py));
     samples.cellX = _mm256_cvttps_epi32(samples.x);
     samples.cellY = _mm256_cvttps_epi32(samples.y);
     samples.inside = InsideMap(samples.cellX, samples.cellY);
@@ -200,21 +201,23 @@ GLOOMHALL_AVX2 void FinishLanes(const ViewCast& view, int firstColumn, const Lan
                                 ColumnHits& hits) {
     const LaneSamples ends = SampleLanes(view, march);
     const __m256 near = NearCorners(view, ends, march.dirX, march.dirY);
-    alignas(32) int steps[kLanes];
-    alignas(32) int kinds[kLanes];
-    alignas(32) int inside[kLanes];
-    alignas(32) int nearCorner[kLanes];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(steps), march.step);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(kinds), ends.kind);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(inside), ends.inside);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(nearCorner), _mm256_castps_si256(near));
-    for (int lane = 0; lane < kLanes; ++lane) {
-        const auto kind = static_cast<StopKind>(kinds[lane]);
-        // Inside the map in an open cell, the march ran out of depth.
-        const int step = kind == kPassCell ? kMaxMarchSteps : steps[lane];
-        const float distance = inside[lane] == 0 ? kDepthLimit : kMarchDistances[step];
-        hits[firstColumn + lane] = StoppedHit(distance, kind, nearCorner[lane] != 0);
-    }
+    // Inside the map in an open cell, the march ran out of depth.
+    const __m256i open = _mm256_cmpeq_epi32(ends.kind, _mm256_setzero_si256());
+    __m256 distance = _mm256_blendv_ps(
+        ends.distance, _mm256_set1_ps(kMarchDistances[kMaxMarchSteps]), _mm256_castsi256_ps(open));
+    distance =
+        _mm256_blendv_ps(_mm256_set1_ps(kDepthLimit), distance, _mm256_castsi256_ps(ends.inside));
+    _mm256_storeu_ps(&hits.distance[firstColumn], distance);
+    // The low byte of each lane's flag, in lane order: the first four bytes of each half, then
+    // the halves side by side.
+    const __m256i flag = _mm256_and_si256(ends.kind, _mm256_castps_si256(near));
+    const __m256i lowBytes = _mm256_shuffle_epi8(
+        flag, _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8,
+                               12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+    const __m256i inOrder =
+        _mm256_permutevar8x32_epi32(lowBytes, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&hits.flag[firstColumn]),
+                     _mm256_castsi256_si128(inOrder));
 }
 
 // Several groups of eight lanes march together, so that the processor can overlap their

@@ -119,11 +119,13 @@ GLOOMHALL_INLINE_IN_EACH_PATH void LaneSineCosineBody(const float* angles, int c
     for (int first = 0; first < count; first += kChunk) {
         const int lanes = count - first < kChunk ? count - first : kChunk;
         std::uint64_t scalar[kChunk];
+        std::uint64_t anyScalar = 0;
         for (int lane = 0; lane < lanes; ++lane) {
             scalar[lane] =
                 SineCosineInLane(angles[first + lane], sines[first + lane], cosines[first + lane]);
+            anyScalar |= scalar[lane];
         }
-        for (int lane = 0; lane < lanes; ++lane) {
+        for (int lane = 0; anyScalar != 0 && lane < lanes; ++lane) {
             if (scalar[lane] != 0) {
                 sines[first + lane] = Sine(angles[first + lane]);
                 cosines[first + lane] = Cosine(angles[first + lane]);

@@ -1,5 +1,6 @@
 #include "render/row_shading.h"
 
+#include <array>
 #include <cstdint>
 
 #include "render/march_steps.h"
@@ -16,10 +17,20 @@ static_assert(kLastCeilingRowAtMost < kMiddleRow &&
                   kScreenRows - kLastCeilingRowAtMost >= kMiddleRow,
               "the middle row splits the rows that can be ceiling from those that can be floor");
 
+// The floor glyphs of the rows from the middle on, for the Lit (and Title) and Dark palettes.
+using FloorRows = std::array<char16_t, kScreenRows - kMiddleRow>;
+constexpr FloorRows FloorRowsOf(ShadePalette palette) {
+    FloorRows glyphs{};
+    for (int row = kMiddleRow; row < kScreenRows; ++row) {
+        glyphs[row - kMiddleRow] = FloorGlyph(row, palette);
+    }
+    return glyphs;
+}
+constexpr FloorRows kLitFloorRows = FloorRowsOf(ShadePalette::Lit);
+constexpr FloorRows kDarkFloorRows = FloorRowsOf(ShadePalette::Dark);
+
 // The bands of every column, in arrays that the loops below can read as vectors.
 struct ColumnBands {
-    float distance[kScreenColumns];
-    char16_t edge[kScreenColumns];                // the glyph a flag puts over the wall, or 0
     std::int16_t lastCeilingRow[kScreenColumns];  // rows up to this are ceiling
     std::int16_t lastWallRow[kScreenColumns];     // then rows up to this are wall
     char16_t wall[kScreenColumns];
@@ -31,12 +42,6 @@ struct ColumnBands {
 // The distances are those a cast gives, so 20 - 40 / d lies well within 16 bits.
 GLOOMHALL_INLINE_IN_EACH_PATH void ComputeBands(const ColumnHits& hits, ShadePalette palette,
                                                 ColumnBands& bands) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-        const ColumnHit& hit = hits[column];
-        bands.distance[column] = hit.distance;
-        const char16_t blankEdge = hit.wallEdge | hit.phantom ? kBlank : char16_t{0};
-        bands.edge[column] = hit.breakableEdge ? kBreakableEdgeGlyph : blankEdge;
-    }
     constexpr int kFartherBands = std::size(kFartherWallBands);
     char16_t fartherGlyphs[kFartherBands];
     for (int band = 0; band < kFartherBands; ++band) {
@@ -44,7 +49,7 @@ GLOOMHALL_INLINE_IN_EACH_PATH void ComputeBands(const ColumnHits& hits, ShadePal
     }
     const char16_t nearestGlyph = kNearestWallBand.glyphs.For(palette);
     for (int column = 0; column < kScreenColumns; ++column) {
-        const float d = bands.distance[column];
+        const float d = hits.distance[column];
         const int ceiling = static_cast<int>(kHalfHeight - kScreenHeight / d);
         bands.lastCeilingRow[column] = static_cast<std::int16_t>(ceiling);
         bands.lastWallRow[column] = static_cast<std::int16_t>(kScreenRows - ceiling);
@@ -53,8 +58,9 @@ GLOOMHALL_INLINE_IN_EACH_PATH void ComputeBands(const ColumnHits& hits, ShadePal
             wall = d < kFartherWallBands[band].limit ? fartherGlyphs[band] : wall;
         }
         wall = d <= kNearestWallBand.limit ? nearestGlyph : wall;
-        const char16_t edge = bands.edge[column];
-        bands.wall[column] = edge != 0 ? edge : wall;
+        const StopKind flag = hits.flag[column];
+        wall = flag != kPassCell ? kBlank : wall;
+        bands.wall[column] = flag == kStopBreakableEdge ? kBreakableEdgeGlyph : wall;
     }
 }
 
@@ -71,8 +77,9 @@ GLOOMHALL_INLINE_IN_EACH_PATH void ShadeRowsBody(ScreenBuffer& buffer, const Col
             cells[column] = shortRow <= bands.lastCeilingRow[column] ? ceilingGlyph : wall;
         }
     }
+    const FloorRows& floorRows = palette == ShadePalette::Dark ? kDarkFloorRows : kLitFloorRows;
     for (int row = kMiddleRow; row < kScreenRows; ++row) {
-        const char16_t floorGlyph = FloorGlyph(row, palette);
+        const char16_t floorGlyph = floorRows[row - kMiddleRow];
         const auto shortRow = static_cast<std::int16_t>(row);
         char16_t* cells = &buffer[row * kScreenColumns];
         for (int column = 0; column < kScreenColumns; ++column) {

@@ -54,7 +54,7 @@ inline constexpr ShadeBand kFloorBands[] = {
 inline constexpr double kLastFloorLimit = 0.9;
 inline constexpr PaletteGlyphs kLastFloorGlyphs{kLightShade, kBlank};
 
-inline char16_t FloorGlyph(int row, ShadePalette palette) {
+constexpr char16_t FloorGlyph(int row, ShadePalette palette) {
     const float b = 1.0f - (static_cast<float>(row) - kHalfHeight) / kHalfHeight;
     for (const ShadeBand& band : kFloorBands) {
         if (b < band.limit) {

@@ -26,18 +26,23 @@ GLOOMHALL_INLINE_IN_EACH_PATH void BuildStopCellsBody(const LevelMap& map, CastM
         kindCells[kind] = kCellKinds[kind].cell;
         kindStops[kind] = RayStop(kCellKinds[kind], mode);
     }
-    for (int y = 0; y < kMapRows; ++y) {
+    for (int y = 0; y + 1 < kMapRows; ++y) {
         const char16_t* source = &map[y * kMapColumns];
         std::uint8_t* row = &cells[StopCellIndex(0, y)];
-        const int width = y + 1 < kMapRows ? kStopCellsStride : kMapColumns;
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < kStopCellsStride; ++x) {
             row[x] = StopOf(source[x], kindCells, kindStops);
         }
         for (int x = kMapColumns; x < kStopCellsStride; ++x) {
             row[x] = kPassCell;
         }
     }
-    for (int i = kMapRows * kStopCellsStride; i < static_cast<int>(cells.size()); ++i) {
+    const char16_t* source = &map[(kMapRows - 1) * kMapColumns];
+    std::uint8_t* row = &cells[StopCellIndex(0, kMapRows - 1)];
+    for (int x = 0; x < kMapColumns; ++x) {
+        row[x] = StopOf(source[x], kindCells, kindStops);
+    }
+    for (int i = StopCellIndex(kMapColumns, kMapRows - 1); i < static_cast<int>(cells.size());
+         ++i) {
         cells[i] = kPassCell;
     }
 }
