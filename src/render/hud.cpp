@@ -1,14 +1,16 @@
 #include "render/hud.h"
 
+#include <algorithm>
+
 #include "game/map_cells.h"
 
 namespace {
 
+// Row by row, each a copy of a fixed length.
 void DrawMiniMap(ScreenBuffer& buffer, const LevelMap& map) {
     for (int y = 0; y < kMapRows; ++y) {
-        for (int x = 0; x < kMapColumns; ++x) {
-            buffer[(y + kMiniMapTopRow) * kScreenColumns + x] = map[y * kMapColumns + x];
-        }
+        std::copy_n(&map[y * kMapColumns], kMapColumns,
+                    &buffer[(y + kMiniMapTopRow) * kScreenColumns]);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "render/row_shading.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -8,21 +9,18 @@
 namespace {
 
 // Every distance of a cast is at most the march's last, which puts the end of the ceiling at
-// row 18 at the lowest and the start of the floor at row 23 at the highest: rows above the
-// middle are never floor, and rows from the middle on never ceiling.
+// row 18 at the lowest and the start of the floor at row 23 at the highest: rows up to 18 are
+// ceiling or wall, rows 19 to 22 always wall, rows from 23 on wall or floor.
 constexpr int kLastCeilingRowAtMost =
     static_cast<int>(kHalfHeight - kScreenHeight / kMarchDistances[kMaxMarchSteps]);
-constexpr int kMiddleRow = kScreenRows / 2;
-static_assert(kLastCeilingRowAtMost < kMiddleRow &&
-                  kScreenRows - kLastCeilingRowAtMost >= kMiddleRow,
-              "the middle row splits the rows that can be ceiling from those that can be floor");
+constexpr int kFirstFloorRowAtLeast = kScreenRows - kLastCeilingRowAtMost + 1;
 
-// The floor glyphs of the rows from the middle on, for the Lit (and Title) and Dark palettes.
-using FloorRows = std::array<char16_t, kScreenRows - kMiddleRow>;
+// The floor glyphs of the rows that can be floor, for the Lit (and Title) and Dark palettes.
+using FloorRows = std::array<char16_t, kScreenRows - kFirstFloorRowAtLeast>;
 constexpr FloorRows FloorRowsOf(ShadePalette palette) {
     FloorRows glyphs{};
-    for (int row = kMiddleRow; row < kScreenRows; ++row) {
-        glyphs[row - kMiddleRow] = FloorGlyph(row, palette);
+    for (int row = kFirstFloorRowAtLeast; row < kScreenRows; ++row) {
+        glyphs[row - kFirstFloorRowAtLeast] = FloorGlyph(row, palette);
     }
     return glyphs;
 }
@@ -69,7 +67,7 @@ GLOOMHALL_INLINE_IN_EACH_PATH void ShadeRowsBody(ScreenBuffer& buffer, const Col
     ColumnBands bands;
     ComputeBands(hits, palette, bands);
     const char16_t ceilingGlyph = kCeilingGlyphs.For(palette);
-    for (int row = 0; row < kMiddleRow; ++row) {
+    for (int row = 0; row <= kLastCeilingRowAtMost; ++row) {
         const auto shortRow = static_cast<std::int16_t>(row);
         char16_t* cells = &buffer[row * kScreenColumns];
         for (int column = 0; column < kScreenColumns; ++column) {
@@ -77,9 +75,12 @@ GLOOMHALL_INLINE_IN_EACH_PATH void ShadeRowsBody(ScreenBuffer& buffer, const Col
             cells[column] = shortRow <= bands.lastCeilingRow[column] ? ceilingGlyph : wall;
         }
     }
+    for (int row = kLastCeilingRowAtMost + 1; row < kFirstFloorRowAtLeast; ++row) {
+        std::copy_n(bands.wall, kScreenColumns, &buffer[row * kScreenColumns]);
+    }
     const FloorRows& floorRows = palette == ShadePalette::Dark ? kDarkFloorRows : kLitFloorRows;
-    for (int row = kMiddleRow; row < kScreenRows; ++row) {
-        const char16_t floorGlyph = floorRows[row - kMiddleRow];
+    for (int row = kFirstFloorRowAtLeast; row < kScreenRows; ++row) {
+        const char16_t floorGlyph = floorRows[row - kFirstFloorRowAtLeast];
         const auto shortRow = static_cast<std::int16_t>(row);
         char16_t* cells = &buffer[row * kScreenColumns];
         for (int column = 0; column < kScreenColumns; ++column) {
