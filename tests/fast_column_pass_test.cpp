@@ -55,8 +55,10 @@ class NamedViewPasses
 
 TEST_P(NamedViewPasses, FastPassMatchesLiteralPass) {
     const auto [named, path, palette] = GetParam();
-    const SweepView view{BuildLevelMap(), PlayerState{named.x, named.heading, named.y, 5.0f},
-                         named.mode, palette};
+    const SweepView view{
+        BuildLevelMap(),
+        PlayerState{.x = named.x, .heading = named.heading, .y = named.y, .speed = 5.0f},
+        named.mode, palette};
     EXPECT_TRUE(FastPassMatchesLiteral(view, path)) << named.name;
 }
 

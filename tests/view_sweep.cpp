@@ -107,7 +107,7 @@ PlayerState ViewSweep::PlaceIn(const LevelMap& map) {
     if (placement == 0 || placement == 2) {
         y += within(random_);
     }
-    return PlayerState{x, NextHeading(), y, 5.0f};
+    return PlayerState{.x = x, .heading = NextHeading(), .y = y, .speed = 5.0f};
 }
 
 float ViewSweep::NextHeading() {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/column_pass.h"
-#include "game/key_tests.h"
+#include "game/key_queries.h"
 #include "game/movement.h"
 #include "game/player_state.h"
 #include "game/weapons.h"
@@ -14,10 +14,10 @@ void HandleGameKeys(GameSession& game, float dt) {
     ChooseWeapon(game.flags);
     TurnPlayer(thePlayer, dt);
     if (KeyDown(kKeyW)) {
-        StepForward(thePlayer, game.map, game.flags, dt);
+        WalkForward(thePlayer, game.map, game.flags, dt);
     }
     if (KeyDown(kKeyS)) {
-        StepBackward(thePlayer, game.map, dt);
+        WalkBackward(thePlayer, game.map, dt);
     }
     ToggleFlashlight(game.flags);
     ToggleMap(game.flags);

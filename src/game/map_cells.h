@@ -32,7 +32,7 @@ inline int CellIndexAt(float x, float y) {
 }
 
 // The character of that cell. Outside the map counts as wall, so no step can end there.
-inline char16_t CellKindAt(const LevelMap& map, float x, float y) {
+inline char16_t CellCharacterAt(const LevelMap& map, float x, float y) {
     const int index = CellIndexAt(x, y);
     return index < 0 ? kWallCell : map[index];
 }

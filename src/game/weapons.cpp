@@ -1,6 +1,6 @@
 #include "game/weapons.h"
 
-#include "game/key_tests.h"
+#include "game/key_queries.h"
 
 namespace {
 
