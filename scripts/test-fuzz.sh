@@ -28,5 +28,13 @@ fuzz() {
 }
 
 fuzz "key decoder" gloomhall-key-decoder-fuzz 1024 tests/posix/key_decoder_fuzz.dict
-fuzz "headless script" gloomhall-script-run-fuzz 4096 tests/fuzz/script_run_fuzz.dict \
-  tests/fixtures/*.txt
+# Seeds for whole runs: the fixtures, and a walk of 2000 frames so that long runs get mutated too.
+walk="$out/long-walk.txt"
+{
+  printf '0\n166667\n166667 ^ENTER\n0\n'
+  for _ in $(seq 500); do
+    printf '166667 +W +LEFT\n83333\n166667 -LEFT ^SPACE\n250000 +RIGHT -W\n'
+  done
+} >"$walk"
+fuzz "headless script" gloomhall-script-run-fuzz 32768 tests/fuzz/script_run_fuzz.dict \
+  tests/fixtures/*.txt "$walk"

@@ -1,8 +1,11 @@
 // libFuzzer target: any bytes as a headless script. A malformed script must be rejected with
-// an error, and any well-formed one (any frame times, any keys) must run the whole program
-// without a fault the sanitizers can see.
+// an error, and any well-formed one (any frame times, any keys, thousands of frames) must run the
+// whole program to its end, writing its transcript through a file stream as gloomhall-headless
+// writes standard output, without a failed write and without a fault the sanitizers can see.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -11,27 +14,32 @@
 #include "platform/script/script_platform.h"
 
 namespace {
-constexpr std::size_t kMaxScriptLines = 300;  // keeps one input to a few milliseconds
+
+void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    std::vector<ScriptLine> script;
+    Script script;
     try {
         script = ReadScript(in);
     } catch (const ScriptError&) {
         return 0;
     }
-    if (script.size() > kMaxScriptLines) {
-        script.resize(kMaxScriptLines);
-    }
-    std::ostream discard(nullptr);  // a stream with no buffer drops what it is given
-    StartScriptedRun(std::move(script), discard);
+    std::ofstream transcript("/dev/null", std::ios::binary);
+    Check(transcript.is_open());
+    StartScriptedRun(std::move(script), transcript);
     EndRunsByThrowing(true);
     thePlayer = kInitialPlayerState;
     try {
         RunGloomhall();
-    } catch (const ScriptedRunEnded&) {
+    } catch (const ScriptedRunEnded& ended) {
+        Check(ended.code == 0 && ended.error.empty());
     }
     return 0;
 }

@@ -112,7 +112,9 @@ void ApplyChange(const KeyChange& change) {
 }
 
 void WriteFrameRows(const std::u16string& cells) {
+    constexpr std::size_t kMostRowBytes = 3 * kScreenCells + kScreenRows;  // UTF-8 of 16-bit cells
     std::string rows;
+    rows.reserve(kMostRowBytes);
     for (int row = 0; row < kScreenRows; ++row) {
         for (int col = 0; col < kScreenColumns; ++col) {
             const char16_t cell = cells[row * kScreenColumns + col];
