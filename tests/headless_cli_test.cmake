@@ -38,7 +38,9 @@ function(expect description)
   else()
     execute_process(COMMAND ${command} ${redirections} RESULT_VARIABLE status)
   endif()
+  # On Windows standard error is text, with CRLF line ends.
   file(READ ${diagnostics} err)
+  string(REPLACE "\r\n" "\n" err "${err}")
   file(READ ${diagnostics} err_hex HEX)
   set(out "")
   if(EXISTS ${transcript})
@@ -48,6 +50,7 @@ function(expect description)
   string(LENGTH "${err_hex}" err_hex_digits)
   set(control_byte "")
   string(REGEX MATCHALL ".." err_bytes "${err_hex}")
+  string(REPLACE "0d;0a" "0a" err_bytes "${err_bytes}")
   foreach(byte IN LISTS err_bytes)
     if(NOT byte STREQUAL "0a" AND (byte STRLESS "20" OR byte STREQUAL "7f"))
       set(control_byte ${byte})
@@ -113,9 +116,17 @@ string(REPEAT "A" 10485760 ten_megabytes)
 file(WRITE ${WORK}/long-line.txt "0\n${ten_megabytes}\n")
 file(MAKE_DIRECTORY ${WORK}/folder.txt)
 set(keys "keys are ENTER ESC 1 2 LEFT RIGHT W S SPACE F TAB LSHIFT RSHIFT")
-set(no_file "No such file or directory")
+# Causes as the C library names them; wine's C library words some of them its own way.
+set(no_such_file "No such file or directory")
+set(is_a_directory "Is a directory")
+set(bad_descriptor "Bad file descriptor")
+set(file_too_large "File too large")
+set(folder_failure "read")  # Linux opens a folder and fails the first read
 if(EMULATOR)
-  set(no_file "[^\n]+")  # wine's C library words it its own way
+  set(folder_failure "(open|read)")  # Windows refuses to open it
+  foreach(cause no_such_file is_a_directory bad_descriptor file_too_large)
+    set(${cause} "[^\n]+")
+  endforeach()
 endif()
 
 # --- Runs that succeed -----------------------------------------------------------------------
@@ -130,7 +141,7 @@ expect("help" STATUS 0 RUN --help TRANSCRIPT_MATCHES "^usage: gloomhall-headless
 # --- Command lines and scripts that are refused: status 2, nothing run -----------------------
 expect("two arguments" STATUS 2 RUN a b ERROR "^usage: gloomhall-headless" TRANSCRIPT_EMPTY)
 expect("missing script" STATUS 2 RUN ${WORK}/no-such-script.txt TRANSCRIPT_EMPTY
-  ERROR "^gloomhall-headless: cannot open script '[^']*no-such-script.txt': ${no_file}; give")
+  ERROR "^gloomhall-headless: cannot open script '[^']*no-such-script.txt': ${no_such_file}; give")
 expect("malformed script" STATUS 2 RUN ${WORK}/bad.txt TRANSCRIPT_EMPTY
   ERROR "bad.txt': line 4: unknown key 'JUMP'; ${keys}\n$")
 expect("malformed script, CR line ends" STATUS 2 INPUT ${WORK}/bad-cr.txt TRANSCRIPT_EMPTY
@@ -146,17 +157,17 @@ expect("long word" STATUS 2 RUN ${WORK}/long-word.txt TRANSCRIPT_EMPTY
 expect("10 MB line" STATUS 2 RUN ${WORK}/long-line.txt TRANSCRIPT_EMPTY
   ERROR "line 2: the line is longer than 4096 bytes")
 expect("directory as script" STATUS 2 RUN ${WORK}/folder.txt TRANSCRIPT_EMPTY
-  ERROR "^gloomhall-headless: cannot (read|open) script '[^']*folder.txt': ")
+  ERROR "^gloomhall-headless: cannot ${folder_failure} script '[^']*folder.txt': ${is_a_directory}")
 
-# --- Failing input and output: only a terminal-like host shell can close or limit them --------
-if(CMAKE_HOST_UNIX AND NOT EMULATOR)
-  execute_process(COMMAND printf "0\\n1\\000\\n" OUTPUT_FILE ${WORK}/nul.txt)
-  expect("NUL byte" STATUS 2 RUN ${WORK}/nul.txt TRANSCRIPT_EMPTY
+# --- Input and output that fail: these need a POSIX shell and the host's devices -------------
+if(CMAKE_HOST_UNIX)
+  execute_process(COMMAND printf "0\\n1\\000\\n" OUTPUT_FILE ${WORK}/nul-byte.txt)
+  expect("NUL byte" STATUS 2 RUN ${WORK}/nul-byte.txt TRANSCRIPT_EMPTY
     ERROR "line 2: expected a whole number of ticks first, found '1\\\\x00'")
   expect("directory on standard input" STATUS 2 INPUT ${WORK}/folder.txt TRANSCRIPT_EMPTY
-    ERROR "^gloomhall-headless: cannot read standard input: Is a directory\n$")
+    ERROR "^gloomhall-headless: cannot read standard input: ${is_a_directory}\n$")
   expect("standard input closed" STATUS 2 SHELL [[exec "$@" <&-]] TRANSCRIPT_EMPTY
-    ERROR "^gloomhall-headless: cannot read standard input: Bad file descriptor\n$")
+    ERROR "^gloomhall-headless: cannot read standard input: ${bad_descriptor}\n$")
   expect("endless zeros" STATUS 2 RUN /dev/zero TRANSCRIPT_EMPTY
     ERROR "'/dev/zero': line 1: the line is longer than 4096 bytes")
   string(REPEAT "#" 4000 comment)
@@ -165,8 +176,8 @@ if(CMAKE_HOST_UNIX AND NOT EMULATOR)
   expect("disk full" STATUS 1 RUN ${fixture} OUTPUT /dev/full
     ERROR "^gloomhall-headless: cannot write the transcript: No space left on device\n$")
   expect("standard output closed" STATUS 1 RUN ${fixture} SHELL [[exec "$@" >&-]]
-    ERROR "^gloomhall-headless: cannot write the transcript: Bad file descriptor\n$")
+    ERROR "^gloomhall-headless: cannot write the transcript: ${bad_descriptor}\n$")
   expect("file size limit" STATUS 1 RUN ${fixture} PART_OF ${fixture_out}
     SHELL [[trap '' XFSZ && ulimit -f 64 && exec "$@"]]
-    ERROR "^gloomhall-headless: cannot write the transcript: File too large\n$")
+    ERROR "^gloomhall-headless: cannot write the transcript: ${file_too_large}\n$")
 endif()
