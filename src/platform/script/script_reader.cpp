@@ -126,23 +126,33 @@ struct ScriptSource {
 
 constexpr std::int64_t kChunkBytes = 64 * 1024;
 
+[[noreturn]] void ThrowScriptTooLong(const ScriptSource& source) {
+    throw ScriptError(source.lineNumber, "the script is longer than " +
+                                             std::to_string(source.maxBytes) +
+                                             " bytes, the most that is read");
+}
+
 // Reads the next chunk; false at the end of the input. One byte more than the limit allows is
 // asked for, so that a script of exactly maxBytes is read whole, and the error comes only when
 // a line needs that byte.
 bool Refill(ScriptSource& source) {
     if (source.pastLimit) {
-        throw ScriptError(source.lineNumber, "the script is longer than " +
-                                                 std::to_string(source.maxBytes) +
-                                                 " bytes, the most that is read");
+        ThrowScriptTooLong(source);
     }
     const std::int64_t wanted = std::min(kChunkBytes, source.maxBytes - source.taken + 1);
     source.chunk.resize(static_cast<std::size_t>(wanted));
     const auto count = static_cast<std::int64_t>(source.bytes.sgetn(source.chunk.data(), wanted));
+    source.chunk.resize(static_cast<std::size_t>(count));
+    source.at = 0;
     source.taken += count;
     source.pastLimit = source.taken > source.maxBytes;
-    source.chunk.resize(static_cast<std::size_t>(source.pastLimit ? count - 1 : count));
-    source.at = 0;
-    return !source.chunk.empty() || source.pastLimit;
+    if (source.pastLimit) {
+        source.chunk.pop_back();
+        if (source.chunk.empty()) {
+            ThrowScriptTooLong(source);
+        }
+    }
+    return !source.chunk.empty();
 }
 
 bool HasUnread(ScriptSource& source) {
