@@ -70,6 +70,14 @@ inline int NextStepToLook(int step, int insideX, int insideY) {
     return step + 1 + std::clamp(std::min(insideX, insideY), 0, kMaxMarchSteps);
 }
 
+// The first step worth looking at from the player's own open cell (see OpenCellOfPlayer).
+inline int FirstStepToLook(const ViewCast& view, int column, MapCell start) {
+    const int first = NextStepToLook(
+        0, StepsInsideCell(view.px, start.x, view.skipEdgeX[column], view.stepsPerCellX[column]),
+        StepsInsideCell(view.py, start.y, view.skipEdgeY[column], view.stepsPerCellY[column]));
+    return std::min(first, kMaxMarchSteps);
+}
+
 // A few columns march side by side, so that the processor can overlap their chains of
 // dependent operations; each column on its own would mostly wait for the one before. Every lane
 // works out a step in every round, without branches, which way they go being hard to predict,
@@ -78,10 +86,11 @@ inline int NextStepToLook(int step, int insideX, int insideY) {
 constexpr int kPortableLanes = 4;
 static_assert(kScreenColumns % kPortableLanes == 0, "columns split into whole groups");
 
-void MarchLanes(const ViewCast& view, int firstColumn, int* steps) {
+void MarchLanes(const ViewCast& view, int firstColumn, const std::optional<MapCell>& openStart,
+                int* steps) {
     bool marching[kPortableLanes];
     for (int lane = 0; lane < kPortableLanes; ++lane) {
-        steps[lane] = 1;
+        steps[lane] = openStart ? FirstStepToLook(view, firstColumn + lane, *openStart) : 1;
         marching[lane] = true;
     }
     for (bool any = true; any;) {
@@ -205,15 +214,24 @@ void PrepareViewCast(CastPath path, const LevelMap& map, const PlayerState& play
     AimColumns(path, player, view);
 }
 
+std::optional<MapCell> OpenCellOfPlayer(const ViewCast& view) {
+    const std::optional<MapCell> cell = MapCellAt(view.px, view.py);
+    if (!cell || view.cells[StopCellIndex(cell->x, cell->y)] != kPassCell) {
+        return std::nullopt;
+    }
+    return cell;
+}
+
 void CastColumnsPortable(const ViewCast& view, ColumnHits& hits) {
     if (!SamplesConvert(view)) {
         hits.distance.fill(kDepthLimit);
         hits.flag.fill(kPassCell);
         return;
     }
+    const std::optional<MapCell> openStart = OpenCellOfPlayer(view);
     int steps[kScreenColumns];
     for (int column = 0; column < kScreenColumns; column += kPortableLanes) {
-        MarchLanes(view, column, &steps[column]);
+        MarchLanes(view, column, openStart, &steps[column]);
     }
     MarchEnd ends[kScreenColumns];
     for (int column = 0; column < kScreenColumns; ++column) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "flow/level_data.h"
+#include "game/map_cells.h"
 #include "game/player_state.h"
 #include "platform/platform.h"
 #include "render/cast_paths.h"
@@ -53,6 +55,11 @@ void AimColumns(CastPath path, const PlayerState& player, ViewCast& view);
 // The stop cells of `map` in `mode`, then AimColumns.
 void PrepareViewCast(CastPath path, const LevelMap& map, const PlayerState& player, CastMode mode,
                      ViewCast& view);
+
+// The player's cell when it is an open cell of the map; none otherwise. The march may start
+// past the steps that surely keep the sample in that cell: the player's position is the ray's
+// point at distance 0, from which skipping holds as from any looked step.
+std::optional<MapCell> OpenCellOfPlayer(const ViewCast& view);
 
 void CastColumnsPortable(const ViewCast& view, ColumnHits& hits);
 #if defined(GLOOMHALL_HAS_AVX2_PATH)

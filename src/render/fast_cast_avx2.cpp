@@ -10,6 +10,7 @@
 #include <immintrin.h>
 
 #include <bit>
+#include <optional>
 
 #include "render/corner_edges.h"
 #include "render/march_steps.h"
@@ -90,7 +91,8 @@ GLOOMHALL_AVX2 LaneSamples SampleLanes(const ViewCast& view, const LaneMarch& ma
     return samples;
 }
 
-GLOOMHALL_AVX2 void StartLanes(const ViewCast& view, int firstColumn, LaneMarch& march) {
+GLOOMHALL_AVX2 void StartLanes(const ViewCast& view, int firstColumn,
+                               const std::optional<MapCell>& openStart, LaneMarch& march) {
     march.dirX = _mm256_loadu_ps(&view.dirX[firstColumn]);
     march.dirY = _mm256_loadu_ps(&view.dirY[firstColumn]);
     march.stepsPerCellX = _mm256_loadu_ps(&view.stepsPerCellX[firstColumn]);
@@ -98,6 +100,15 @@ GLOOMHALL_AVX2 void StartLanes(const ViewCast& view, int firstColumn, LaneMarch&
     march.skipEdgeX = _mm256_loadu_ps(&view.skipEdgeX[firstColumn]);
     march.skipEdgeY = _mm256_loadu_ps(&view.skipEdgeY[firstColumn]);
     march.step = _mm256_set1_epi32(1);
+    if (openStart) {
+        const __m256i first =
+            NextStepToLook(_mm256_setzero_si256(),
+                           StepsInsideCell(_mm256_set1_ps(view.px), _mm256_set1_epi32(openStart->x),
+                                           march.skipEdgeX, march.stepsPerCellX),
+                           StepsInsideCell(_mm256_set1_ps(view.py), _mm256_set1_epi32(openStart->y),
+                                           march.skipEdgeY, march.stepsPerCellY));
+        march.step = _mm256_min_epi32(first, _mm256_set1_epi32(kMaxMarchSteps));
+    }
     march.marching = _mm256_set1_epi32(-1);
 }
 
@@ -225,11 +236,12 @@ GLOOMHALL_AVX2 void FinishLanes(const ViewCast& view, int firstColumn, const Lan
 constexpr int kGroupsTogether = 5;
 static_assert(kScreenColumns % (kLanes * kGroupsTogether) == 0, "columns split into whole sets");
 
-GLOOMHALL_AVX2 void CastGroups(const ViewCast& view, int firstColumn, ColumnHits& hits) {
+GLOOMHALL_AVX2 void CastGroups(const ViewCast& view, int firstColumn,
+                               const std::optional<MapCell>& openStart, ColumnHits& hits) {
     LaneMarch marches[kGroupsTogether];
     bool marching[kGroupsTogether];
     for (int group = 0; group < kGroupsTogether; ++group) {
-        StartLanes(view, firstColumn + group * kLanes, marches[group]);
+        StartLanes(view, firstColumn + group * kLanes, openStart, marches[group]);
         marching[group] = true;
     }
     for (bool any = true; any;) {
@@ -249,8 +261,9 @@ GLOOMHALL_AVX2 void CastGroups(const ViewCast& view, int firstColumn, ColumnHits
 }  // namespace
 
 void CastColumnsAvx2(const ViewCast& view, ColumnHits& hits) {
+    const std::optional<MapCell> openStart = OpenCellOfPlayer(view);
     for (int column = 0; column < kScreenColumns; column += kLanes * kGroupsTogether) {
-        CastGroups(view, column, hits);
+        CastGroups(view, column, openStart, hits);
     }
 }
 
