@@ -117,53 +117,33 @@ void MarchLanes(const ViewCast& view, int firstColumn, const std::optional<MapCe
     }
 }
 
-// Where a column's march ended.
-struct MarchEnd {
-    int step;  // the step that ended it; 300 when the depth ran out
-    int cellX;
-    int cellY;
-    StopKind kind;  // of the stopping cell; kPassCell when the ray did not stop
-    bool leftMap;
-};
-
-MarchEnd EndAt(const ViewCast& view, int column, int step) {
-    const float distance = kMarchDistances[step];
-    const int cellX = static_cast<int>(view.dirX[column] * distance + view.px);
-    const int cellY = static_cast<int>(view.dirY[column] * distance + view.py);
-    if (!InsideMap(cellX, cellY)) {
-        return MarchEnd{step, 0, 0, kPassCell, true};
-    }
-    const auto kind = static_cast<StopKind>(view.cells[StopCellIndex(cellX, cellY)]);
-    if (kind == kPassCell) {
-        return MarchEnd{kMaxMarchSteps, 0, 0, kPassCell, false};
-    }
-    return MarchEnd{step, cellX, cellY, kind, false};
-}
-
-// The hits from the ends, left to right; neighbouring columns often stop in the same cell and
-// share its nearest corners.
-void ResolveHits(const ViewCast& view, const MarchEnd* ends, ColumnHits& hits) {
+// The hits from the steps the marches ended at, left to right; neighbouring columns often stop
+// in the same cell and share its nearest corners.
+void ResolveHits(const ViewCast& view, const int* steps, ColumnHits& hits) {
     NearestCorners corners{};
     int cornersOfIndex = -1;
     for (int column = 0; column < kScreenColumns; ++column) {
-        const MarchEnd& end = ends[column];
+        const float distance = kMarchDistances[steps[column]];
+        const int cellX = static_cast<int>(view.dirX[column] * distance + view.px);
+        const int cellY = static_cast<int>(view.dirY[column] * distance + view.py);
         hits.flag[column] = kPassCell;
-        if (end.leftMap) {
+        if (!InsideMap(cellX, cellY)) {
             hits.distance[column] = kDepthLimit;
             continue;
         }
-        if (end.kind == kPassCell) {
+        const auto kind = static_cast<StopKind>(view.cells[StopCellIndex(cellX, cellY)]);
+        if (kind == kPassCell) {  // the march ran out of depth
             hits.distance[column] = kMarchDistances[kMaxMarchSteps];
             continue;
         }
-        const int index = end.cellY * kMapColumns + end.cellX;
+        const int index = StopCellIndex(cellX, cellY);
         if (index != cornersOfIndex) {
-            corners = FindNearestCorners(end.cellX, end.cellY, view.px, view.py);
+            corners = FindNearestCorners(cellX, cellY, view.px, view.py);
             cornersOfIndex = index;
         }
-        const bool near = PassesNearCorner(corners, view.dirX[column], view.dirY[column], end.kind);
-        hits.distance[column] = kMarchDistances[end.step];
-        hits.flag[column] = near ? end.kind : kPassCell;
+        const bool near = PassesNearCorner(corners, view.dirX[column], view.dirY[column], kind);
+        hits.distance[column] = distance;
+        hits.flag[column] = near ? kind : kPassCell;
     }
 }
 
@@ -233,11 +213,7 @@ void CastColumnsPortable(const ViewCast& view, ColumnHits& hits) {
     for (int column = 0; column < kScreenColumns; column += kPortableLanes) {
         MarchLanes(view, column, openStart, &steps[column]);
     }
-    MarchEnd ends[kScreenColumns];
-    for (int column = 0; column < kScreenColumns; ++column) {
-        ends[column] = EndAt(view, column, steps[column]);
-    }
-    ResolveHits(view, ends, hits);
+    ResolveHits(view, steps, hits);
 }
 
 void CastColumns(CastPath path, const ViewCast& view, ColumnHits& hits) {
