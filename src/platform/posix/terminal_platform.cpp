@@ -89,7 +89,7 @@ void StartTerminalPlatform() {
     }
     const TerminalFeatures features = ProbeTerminal();
     TerminalBackend& backend = Backend();
-    backend.keyboard.kittyProtocol = features.kittyKeyboard;
+    backend.keyboard.reportsReleases = features.kittyKeyboard;
     backend.painter.synchronizedOutput = features.synchronizedOutput;
     backend.painter.size = QueryTerminalSize();
     EnableGameModes(features.kittyKeyboard);
