@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "row_name.h"
 
 namespace {
 
@@ -50,10 +51,6 @@ struct DecodeCase {
     std::string bytes;
     std::vector<InputEvent> expected;
 };
-
-std::string PrintCaseName(const testing::TestParamInfo<DecodeCase>& info) {
-    return info.param.name;
-}
 
 // Every key of the game as the kitty protocol sends it (flags 11: every key as an escape
 // sequence, with event types): the short form (a press), the explicit press, a repeat, a release.
@@ -257,14 +254,18 @@ TEST_P(ByteSequences, DecodeTheSameInPieces) {
     EXPECT_EQ(DecodePieces(singleBytes), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(KittyKeys, ByteSequences, testing::ValuesIn(KittyCases()), PrintCaseName);
+INSTANTIATE_TEST_SUITE_P(KittyKeys, ByteSequences, testing::ValuesIn(KittyCases()),
+                         RowName<DecodeCase>);
 INSTANTIATE_TEST_SUITE_P(KittySpecial, ByteSequences, testing::ValuesIn(kSpecialCases),
-                         PrintCaseName);
-INSTANTIATE_TEST_SUITE_P(Win32Keys, ByteSequences, testing::ValuesIn(Win32Cases()), PrintCaseName);
+                         RowName<DecodeCase>);
+INSTANTIATE_TEST_SUITE_P(Win32Keys, ByteSequences, testing::ValuesIn(Win32Cases()),
+                         RowName<DecodeCase>);
 INSTANTIATE_TEST_SUITE_P(Win32Special, ByteSequences, testing::ValuesIn(kWin32SpecialCases),
-                         PrintCaseName);
-INSTANTIATE_TEST_SUITE_P(Legacy, ByteSequences, testing::ValuesIn(kLegacyCases), PrintCaseName);
-INSTANTIATE_TEST_SUITE_P(Garbage, ByteSequences, testing::ValuesIn(kGarbageCases), PrintCaseName);
+                         RowName<DecodeCase>);
+INSTANTIATE_TEST_SUITE_P(Legacy, ByteSequences, testing::ValuesIn(kLegacyCases),
+                         RowName<DecodeCase>);
+INSTANTIATE_TEST_SUITE_P(Garbage, ByteSequences, testing::ValuesIn(kGarbageCases),
+                         RowName<DecodeCase>);
 
 // Reads spread over time: what each read yields depends on how long a sequence has waited.
 struct TimedRead {
@@ -277,10 +278,6 @@ struct DecodeTimeline {
     std::string name;
     std::vector<TimedRead> reads;
 };
-
-std::string PrintTimelineName(const testing::TestParamInfo<DecodeTimeline>& info) {
-    return info.param.name;
-}
 
 const DecodeTimeline kDecodeTimelines[] = {
     {"LoneEscapeIsTheEscapeKeyOnlyAfterTheWait",
@@ -319,6 +316,6 @@ TEST_P(DecodeOverTime, EachReadYieldsItsEvents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timelines, DecodeOverTime, testing::ValuesIn(kDecodeTimelines),
-                         PrintTimelineName);
+                         RowName<DecodeTimeline>);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "row_name.h"
 
 namespace {
 
@@ -38,10 +39,6 @@ struct Timeline {
     std::vector<Moment> moments;
     std::int64_t learnedDelayMs = 0;  // an autorepeat delay learned before; 0 for none
 };
-
-std::string TimelineName(const testing::TestParamInfo<Timeline>& info) {
-    return info.param.name;
-}
 
 class KeyboardOverTime : public testing::TestWithParam<Timeline> {};
 
@@ -241,12 +238,14 @@ std::vector<Timeline> HoldTimelines() {
     return timelines;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kitty, KeyboardOverTime, testing::ValuesIn(kKittyTimelines), TimelineName);
-INSTANTIATE_TEST_SUITE_P(Win32, KeyboardOverTime, testing::ValuesIn(kWin32Timelines), TimelineName);
+INSTANTIATE_TEST_SUITE_P(Kitty, KeyboardOverTime, testing::ValuesIn(kKittyTimelines),
+                         RowName<Timeline>);
+INSTANTIATE_TEST_SUITE_P(Win32, KeyboardOverTime, testing::ValuesIn(kWin32Timelines),
+                         RowName<Timeline>);
 INSTANTIATE_TEST_SUITE_P(Legacy, KeyboardOverTime, testing::ValuesIn(kLegacyTimelines),
-                         TimelineName);
+                         RowName<Timeline>);
 INSTANTIATE_TEST_SUITE_P(LegacyHolds, KeyboardOverTime, testing::ValuesIn(HoldTimelines()),
-                         TimelineName);
+                         RowName<Timeline>);
 
 struct RequestCase {
     const char* name;
@@ -274,11 +273,8 @@ TEST_P(KeyboardRequests, CtrlCAndCtrlZAreRequestsNotKeys) {
     EXPECT_EQ(QueryKey(keyboard, 'Z'), kUp);
 }
 
-std::string RequestName(const testing::TestParamInfo<RequestCase>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, KeyboardRequests, testing::ValuesIn(kRequestCases), RequestName);
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardRequests, testing::ValuesIn(kRequestCases),
+                         RowName<RequestCase>);
 
 TEST(Keyboard, KeysOutsideTheTableAreUp) {
     Keyboard keyboard;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "emulated_terminal.h"
+#include "row_name.h"
 
 namespace {
 
@@ -194,6 +195,20 @@ int MillisecondsBetween(Clock::time_point start, Clock::time_point end) {
 
 int MillisecondsSince(Clock::time_point start) {
     return MillisecondsBetween(start, Clock::now());
+}
+
+// How the game is expected to end: with an exit status, or killed by a signal.
+struct End {
+    bool bySignal;
+    int number;
+};
+
+End ExitedWith(int status) {
+    return End{false, status};
+}
+
+End KilledBy(int signalNumber) {
+    return End{true, signalNumber};
 }
 
 // A new pseudo-terminal: the master, and the name of its other side.
@@ -440,6 +455,23 @@ public:
         ASSERT_FALSE(screen_.cursorVisible);
     }
 
+    // Waits at most `timeoutMs` for the game to end, and checks how it ended.
+    void ExpectEnd(End expected, int timeoutMs = kExitTimeoutMs) {
+        const std::optional<int> status = WaitForExit(timeoutMs);
+        ASSERT_TRUE(status.has_value()) << "still running " << timeoutMs << " ms later";
+        if (expected.bySignal) {
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == expected.number) << *status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == expected.number) << *status;
+        }
+    }
+
+    // The terminal as the player had it: settings, modes and the earlier screen.
+    void ExpectTerminalAsFound() {
+        ExpectTerminalRestored();
+        ExpectEarlierScreenIntact();
+    }
+
     void ExpectTerminalRestored() {
         termios now{};
         ASSERT_EQ(tcgetattr(master_, &now), 0);
@@ -653,22 +685,16 @@ TEST_P(PlayedInTerminal, HeldKeysActUntilReleasedAndEscapeRestoresTheTerminal) {
     EXPECT_TRUE(game.StaysStill()) << "both stop with their release";
 
     game.Type(kEscape);
-    const std::optional<int> status = game.WaitForExit(kExitTimeoutMs);
-    ASSERT_TRUE(status.has_value()) << "ESC ends the game";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-    game.ExpectTerminalRestored();
-    game.ExpectEarlierScreenIntact();
+    ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(ExitedWith(0)));
+    game.ExpectTerminalAsFound();
 }
 
 TEST_P(PlayedInTerminal, SigtermRestoresTheTerminalAndEndsBySigterm) {
     GameInTerminal game(TerminalOf(GetParam()));
     ASSERT_NO_FATAL_FAILURE(game.PlayUpToTheGame());
     game.SendSignal(SIGTERM);
-    const std::optional<int> status = game.WaitForExit(kExitTimeoutMs);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
-    game.ExpectTerminalRestored();
-    game.ExpectEarlierScreenIntact();
+    ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(KilledBy(SIGTERM)));
+    game.ExpectTerminalAsFound();
 }
 
 TEST_P(PlayedInTerminal, CtrlCEndsWithStatus130AndRestoresTheTerminal) {
@@ -678,11 +704,8 @@ TEST_P(PlayedInTerminal, CtrlCEndsWithStatus130AndRestoresTheTerminal) {
     // With a protocol Ctrl+C is a key event; without, the line discipline turns the byte into
     // SIGINT.
     game.Send(CtrlLetter(keys, 'c', KeyEvent::Press));
-    const std::optional<int> status = game.WaitForExit(kExitTimeoutMs);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 130) << *status;
-    game.ExpectTerminalRestored();
-    game.ExpectEarlierScreenIntact();
+    ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(ExitedWith(130)));
+    game.ExpectTerminalAsFound();
 }
 
 // Under an interactive shell with job control, as a player runs it: `seq 1 5`, the game, Ctrl+Z,
@@ -762,9 +785,7 @@ TEST(ResizedTerminal, ShowsTheSizeNeededAndRepaintsWhenLargeEnoughAgain) {
         2000));
     EXPECT_EQ(game.MapMark(), std::make_pair(6, 20)) << "the whole frame is back";
     game.Type(kEscape);
-    const std::optional<int> status = game.WaitForExit(kExitTimeoutMs);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(ExitedWith(0)));
     game.ExpectTerminalRestored();
 }
 
@@ -803,18 +824,11 @@ TEST_P(StartUpProbe, TurnsOnOnlyWhatTheTerminalHas) {
     EXPECT_EQ(Count(game.Output(), kKittyPush), GetParam().kittyPushed ? 1 : 0);
     EXPECT_EQ(Count(game.Output(), kWin32On), GetParam().win32Enabled ? 1 : 0);
     game.SendSignal(SIGTERM);
-    const std::optional<int> status = game.WaitForExit(kExitTimeoutMs);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
-    game.ExpectTerminalRestored();
-    game.ExpectEarlierScreenIntact();
+    ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(KilledBy(SIGTERM)));
+    game.ExpectTerminalAsFound();
 }
 
-std::string ProbeCaseName(const testing::TestParamInfo<ProbeCase>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Answers, StartUpProbe, testing::ValuesIn(kProbeCases), ProbeCaseName);
+INSTANTIATE_TEST_SUITE_P(Answers, StartUpProbe, testing::ValuesIn(kProbeCases), RowName<ProbeCase>);
 
 // Every signal whose default action ends a process, sent during the intro: the terminal is
 // restored, and the game ends by that signal (Ctrl+C's SIGINT with status 130, as from the key).
@@ -848,23 +862,13 @@ TEST_P(TerminatingSignal, RestoresTheTerminalThenEndsByIt) {
     GameInTerminal game(TerminalOf(Keys::KittyProtocol));
     ASSERT_NO_FATAL_FAILURE(game.ReachTheIntro());
     game.SendSignal(signalNumber);
-    const std::optional<int> status = game.WaitForExit(kExitTimeoutMs);
-    ASSERT_TRUE(status.has_value());
-    if (signalNumber == SIGINT) {
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 130) << *status;
-    } else {
-        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signalNumber) << *status;
-    }
-    game.ExpectTerminalRestored();
-    game.ExpectEarlierScreenIntact();
-}
-
-std::string SignalName(const testing::TestParamInfo<SignalCase>& info) {
-    return info.param.name;
+    ASSERT_NO_FATAL_FAILURE(
+        game.ExpectEnd(signalNumber == SIGINT ? ExitedWith(130) : KilledBy(signalNumber)));
+    game.ExpectTerminalAsFound();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminatingSignal, testing::ValuesIn(TerminatingSignals()),
-                         SignalName);
+                         RowName<SignalCase>);
 
 // A signal, Ctrl+C or a closed terminal is acted on within a fraction of a second at every
 // moment: while the start-up probe waits for a terminal that never answers, while the audio
@@ -965,27 +969,18 @@ TEST_P(PromptEnd, WithinASecond) {
     } else {
         game.CloseTerminal();
     }
-    const std::optional<int> status = game.WaitForExit(kPromptReactionMs);
-    ASSERT_TRUE(status.has_value()) << "still running " << kPromptReactionMs << " ms later";
+    const End expected = row.ending == Ending::CtrlC     ? ExitedWith(130)
+                         : row.ending == Ending::Sigterm ? KilledBy(SIGTERM)
+                                                         : KilledBy(SIGHUP);
+    ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(expected, kPromptReactionMs));
     std::printf("ended %d ms after the %s\n", MillisecondsBetween(sentAt, game.ExitedAt()),
                 row.ending == Ending::TerminalClosed ? "close" : "signal or key");
-    if (row.ending == Ending::CtrlC) {
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 130) << *status;
-    } else {
-        const int expected = row.ending == Ending::Sigterm ? SIGTERM : SIGHUP;
-        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == expected) << *status;
-    }
     if (row.ending != Ending::TerminalClosed) {
-        game.ExpectTerminalRestored();
-        game.ExpectEarlierScreenIntact();
+        game.ExpectTerminalAsFound();
     }
 }
 
-std::string PromptCaseName(const testing::TestParamInfo<PromptCase>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Moments, PromptEnd, testing::ValuesIn(kPromptCases), PromptCaseName);
+INSTANTIATE_TEST_SUITE_P(Moments, PromptEnd, testing::ValuesIn(kPromptCases), RowName<PromptCase>);
 
 // After the game pops its key reports, a terminal may still send the key-up of a key that was
 // released just before (encoded before the pop took effect). The game waits for the terminal's
@@ -1019,12 +1014,9 @@ TEST_P(ExitAfterEscape, LeavesNothingForTheShellAndDoesNotHang) {
     ASSERT_NO_FATAL_FAILURE(game.ReachTheTitle());
     const auto pressedAt = Clock::now();
     game.Send(KeyEventBytes(row.keys, kEscape, KeyEvent::Press));
-    const std::optional<int> status = game.WaitForExit(kExitWithoutAnswerMs);
-    ASSERT_TRUE(status.has_value()) << "still running " << kExitWithoutAnswerMs << " ms later";
+    ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(ExitedWith(0), kExitWithoutAnswerMs));
     std::printf("ended %d ms after ESC\n", MillisecondsBetween(pressedAt, game.ExitedAt()));
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-    game.ExpectTerminalRestored();
-    game.ExpectEarlierScreenIntact();
+    game.ExpectTerminalAsFound();
     if (row.answersLater) {
         EXPECT_EQ(game.UnreadInput(), "") << "typed into the shell";
         ASSERT_NE(game.PopAt(), std::string::npos);
@@ -1033,11 +1025,8 @@ TEST_P(ExitAfterEscape, LeavesNothingForTheShellAndDoesNotHang) {
     }
 }
 
-std::string ExitCaseName(const testing::TestParamInfo<ExitCase>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Terminals, ExitAfterEscape, testing::ValuesIn(kExitCases), ExitCaseName);
+INSTANTIATE_TEST_SUITE_P(Terminals, ExitAfterEscape, testing::ValuesIn(kExitCases),
+                         RowName<ExitCase>);
 
 TEST(NotATerminal, SaysSoAndExitsWithStatus1) {
     FILE* run = popen(GLOOMHALL_EXECUTABLE " </dev/null 2>&1", "r");
