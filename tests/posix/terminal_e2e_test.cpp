@@ -855,6 +855,16 @@ std::vector<SignalCase> TerminatingSignals() {
     return cases;
 }
 
+// In a build with AddressSanitizer, its own handler takes these crash signals after the game's:
+// it prints its report below the restored screen and exits with status 1.
+bool SanitizerReports([[maybe_unused]] int signalNumber) {
+#if defined(__SANITIZE_ADDRESS__)
+    return signalNumber == SIGSEGV || signalNumber == SIGBUS || signalNumber == SIGFPE;
+#else
+    return false;
+#endif
+}
+
 class TerminatingSignal : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(TerminatingSignal, RestoresTheTerminalThenEndsByIt) {
@@ -862,6 +872,11 @@ TEST_P(TerminatingSignal, RestoresTheTerminalThenEndsByIt) {
     GameInTerminal game(TerminalOf(Keys::KittyProtocol));
     ASSERT_NO_FATAL_FAILURE(game.ReachTheIntro());
     game.SendSignal(signalNumber);
+    if (SanitizerReports(signalNumber)) {
+        ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(ExitedWith(1)));
+        game.ExpectTerminalRestored();
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(
         game.ExpectEnd(signalNumber == SIGINT ? ExitedWith(130) : KilledBy(signalNumber)));
     game.ExpectTerminalAsFound();

@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <iterator>
 #include <vector>
 
@@ -508,16 +507,6 @@ PendingSignals TakePendingSignals() {
     signals.resumed = pendingResume.exchange(false);
     signals.resized = pendingResize.exchange(false);
     return signals;
-}
-
-void LeaveSignalsToOtherThreads() {
-    sigset_t handled;
-    sigemptyset(&handled);
-    ForEachTerminateSignal([&handled](int signalNumber) { sigaddset(&handled, signalNumber); });
-    for (const int signalNumber : {SIGTSTP, SIGCONT, SIGWINCH}) {
-        sigaddset(&handled, signalNumber);
-    }
-    pthread_sigmask(SIG_BLOCK, &handled, nullptr);
 }
 
 void RestoreTerminal() {

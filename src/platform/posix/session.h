@@ -78,10 +78,6 @@ TerminalSize QueryTerminalSize();
 
 PendingSignals TakePendingSignals();
 
-// Blocks in the calling thread (and the threads it starts) the signals that the session
-// handles, so that they reach the thread that acts on them.
-void LeaveSignalsToOtherThreads();
-
 // Leaves the terminal as it was before the game. Idempotent; safe to call more than once. When
 // the terminal answered the probe, it also waits (briefly) for the terminal to confirm that it
 // has taken everything sent before, and drops the key reports encoded meanwhile, which would

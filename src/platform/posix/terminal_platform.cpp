@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kNotATerminalStatus = 1;
 constexpr std::int64_t kProbeWait = 1000 * kTicksPerMillisecond;
-// How often a wait for another thread looks up anyway; signals and input wake it at once.
+// How often the watch over a start-up job looks up anyway; signals and input wake it at once.
 constexpr std::int64_t kLongestWait = 1000 * kTicksPerMillisecond;
 
 struct TerminalBackend {
@@ -156,18 +156,19 @@ void RunWatchingTheTerminal(const std::function<void()>& job) {
         job();
         return;
     }
+    // The job stays on this thread: libraries keep per-thread data of the thread that starts
+    // them, which a short-lived thread would leave behind.
     std::atomic<bool> finished{false};
-    std::thread worker([&] {
-        LeaveSignalsToOtherThreads();
-        job();
-        finished = true;
-        [[maybe_unused]] const ssize_t written = write(done[1], "", 1);
+    std::thread watcher([&] {
+        TerminalBackend& backend = Backend();
+        while (!finished) {
+            AwaitInput(backend, MonotonicTicks() + kLongestWait, done[0]);
+        }
     });
-    TerminalBackend& backend = Backend();
-    while (!finished) {
-        AwaitInput(backend, MonotonicTicks() + kLongestWait, done[0]);
-    }
-    worker.join();
+    job();
+    finished = true;
+    [[maybe_unused]] const ssize_t written = write(done[1], "", 1);
+    watcher.join();
     close(done[0]);
     close(done[1]);
 }

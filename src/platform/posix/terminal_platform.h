@@ -8,7 +8,6 @@
 // the process with status 1.
 void StartTerminalPlatform();
 
-// Runs `job` (a start-up step that may block, such as opening the audio device) on a thread of
-// its own while this one acts on signals, Ctrl+C and a lost terminal as they come. Returns when
-// the job is done.
+// Runs `job` (a start-up step that may block, such as opening the audio device) while another
+// thread acts on signals, Ctrl+C and a lost terminal as they come. Returns when the job is done.
 void RunWatchingTheTerminal(const std::function<void()>& job);
