@@ -40,6 +40,9 @@ constexpr int kRepeatEveryMs = 30;
 constexpr int kFirstRepeatAfterMs = 200;  // the autorepeat delay of this test's keyboard
 constexpr int kHoldAfterLastRepeatMs = 200;
 constexpr int kSampleEveryMs = 50;
+constexpr int kInferredReleaseMs = 400;  // without key-up reports, the game's hold runs out
+constexpr int kStillMs = 150;
+constexpr int kSettleLimitMs = 1000;
 constexpr int kExitTimeoutMs = 3000;
 constexpr int kPromptTimeoutMs = 5000;
 // Signals and a lost terminal are acted on within this, at every moment.
@@ -381,8 +384,22 @@ public:
         return samples;
     }
 
-    // Waits out the release (reported or inferred) and the frame after it.
-    void Settle() { Pump(behaviour_.keys == Keys::BytesOnly ? 400 : 150); }
+    // Waits out the release (reported or inferred) and the frames after it: until the screen
+    // has been still for a while, which a busy machine may delay by the last frames in flight,
+    // but never beyond a second after the release.
+    void Settle() {
+        const int releaseMs = behaviour_.keys == Keys::BytesOnly ? kInferredReleaseMs : 0;
+        const auto end = Clock::now() + std::chrono::milliseconds(releaseMs + kSettleLimitMs);
+        Screen last = screen_.Rows();
+        auto lastChange = Clock::now();
+        while (Clock::now() < end && MillisecondsSince(lastChange) < kStillMs) {
+            Pump(10);
+            if (screen_.Rows() != last) {
+                last = screen_.Rows();
+                lastChange = Clock::now();
+            }
+        }
+    }
 
     // The game's screen does not change for a while.
     bool StaysStill() {
