@@ -162,6 +162,7 @@ struct Launch {
     bool hangUpBlocked = false;    // SIGHUP blocked, as some launchers leave it
     bool throughShell = false;     // an interactive bash with job control, which the test drives
     bool keepInputQueue = false;   // the test holds the terminal open, so unread input stays
+    int ignoredSignal = 0;         // a signal ignored from the start (SIGHUP under nohup, say)
     std::string audioDevice = "";  // a file for SDL's disk driver (a FIFO never opens)
 };
 
@@ -242,7 +243,8 @@ termios DefaultTerminalSettings() {
 }
 
 // In the child before exec: every signal at its default action and unblocked, as a shell would
-// start a command, except SIGHUP when the launch blocks it; and no core files.
+// start a command, except SIGHUP when the launch blocks it and a signal it ignores; and no core
+// files.
 void StartLikeAShell(const Launch& launch) {
     for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
         signal(signalNumber, SIG_DFL);
@@ -253,6 +255,9 @@ void StartLikeAShell(const Launch& launch) {
         sigaddset(&blocked, SIGHUP);
     }
     sigprocmask(SIG_SETMASK, &blocked, nullptr);
+    if (launch.ignoredSignal != 0) {
+        signal(launch.ignoredSignal, SIG_IGN);
+    }
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
 }
@@ -901,6 +906,41 @@ TEST_P(TerminatingSignal, RestoresTheTerminalThenEndsByIt) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminatingSignal, testing::ValuesIn(TerminatingSignals()),
                          RowName<SignalCase>);
+
+// A signal ignored when the game starts stays ignored; where Ctrl+Z is ignored (no job control),
+// the Ctrl+Z key does not leave the game's screen either.
+struct IgnoredCase {
+    const char* name;
+    int signalNumber;
+    std::string sent;  // by the terminal; nothing for a signal sent with kill
+};
+
+const IgnoredCase kIgnoredCases[] = {
+    {"SIGHUP", SIGHUP, ""},
+    {"SIGTERM", SIGTERM, ""},
+    {"SIGTSTP", SIGTSTP, "\x1b[122;5u"},
+};
+
+class IgnoredFromTheStart : public testing::TestWithParam<IgnoredCase> {};
+
+TEST_P(IgnoredFromTheStart, StaysIgnored) {
+    const IgnoredCase& row = GetParam();
+    GameInTerminal game(TerminalOf(Keys::KittyProtocol), Launch{.ignoredSignal = row.signalNumber});
+    ASSERT_NO_FATAL_FAILURE(game.ReachTheIntro());
+    if (row.sent.empty()) {
+        game.SendSignal(row.signalNumber);
+    } else {
+        game.Send(row.sent);
+    }
+    EXPECT_FALSE(game.WaitForExit(500).has_value()) << "the game ended";
+    EXPECT_EQ(Count(game.Output(), kKittyPop), 0) << "the game left its screen";
+    game.SendSignal(SIGINT);
+    ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(ExitedWith(130)));
+    game.ExpectTerminalAsFound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredFromTheStart, testing::ValuesIn(kIgnoredCases),
+                         RowName<IgnoredCase>);
 
 // A signal, Ctrl+C or a closed terminal is acted on within a fraction of a second at every
 // moment: while the start-up probe waits for a terminal that never answers, while the audio

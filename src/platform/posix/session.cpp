@@ -304,26 +304,24 @@ bool IsIgnored(int signalNumber) {
     return (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
 }
 
-// Every terminating signal but those ignored from the start: whoever started the game that way
-// (nohup, say) wants them to do nothing.
-template <typename Visit>
-void ForEachTerminateSignal(Visit visit) {
-    for (const int signalNumber : kTerminateSignals) {
-        visit(signalNumber);
+// Signals ignored from the start stay ignored: whoever started the game that way (nohup, say)
+// wants them to do nothing.
+void InstallTerminateHandler(int signalNumber) {
+    if (!IsIgnored(signalNumber)) {
+        Install(signalNumber, OnTerminateSignal, SA_RESTART);
     }
-#ifdef SIGRTMIN
-    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
-        visit(signalNumber);
-    }
-#endif
 }
 
 void InstallSignalHandlers() {
-    ForEachTerminateSignal([](int signalNumber) {
-        if (!IsIgnored(signalNumber)) {
-            Install(signalNumber, OnTerminateSignal, SA_RESTART);
-        }
-    });
+    for (const int signalNumber : kTerminateSignals) {
+        InstallTerminateHandler(signalNumber);
+    }
+#ifdef SIGRTMIN
+    // The real-time signals end a process too.
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+        InstallTerminateHandler(signalNumber);
+    }
+#endif
     for (int crash = 0; crash < kCrashSignalCount; ++crash) {
         struct sigaction action {};
         action.sa_sigaction = OnCrashSignal;
