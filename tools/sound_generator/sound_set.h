@@ -41,7 +41,6 @@ constexpr bool RendersEveryGameSoundOnce() {
     for (const char16_t* path : kGameSounds) {
         int renderings = 0;
         for (const SoundFile& sound : kSoundSet) {
-            // By the text: a comparison of addresses is no constant under the sanitizers.
             renderings += std::u16string_view(sound.requestPath) == path ? 1 : 0;
         }
         if (renderings != 1) {
