@@ -1,0 +1,10 @@
+// gloomhall-window: the game in a window of its own.
+#include "flow/entry.h"
+#include "platform/posix/sound.h"
+#include "platform/window/window_platform.h"
+
+int main(int, char** argv) {
+    StartWindowPlatform(kGameTitle);
+    StartSound(argv[0]);
+    RunGloomhall();
+}
