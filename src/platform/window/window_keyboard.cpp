@@ -14,6 +14,7 @@ constexpr int kKeyLeftAlt = 0xA4;
 constexpr int kKeyRightAlt = 0xA5;
 constexpr int kKeyF1 = 0x70;
 constexpr int kFunctionKeys = 12;
+constexpr SDL_Keycode kFirstNonAscii = 0x80;
 
 struct NamedKey {
     SDL_Keycode code;
@@ -79,8 +80,9 @@ int VirtualKeyOf(const SDL_Keysym& key) {
     if (key.sym >= SDLK_F1 && key.sym < SDLK_F1 + kFunctionKeys) {
         return kKeyF1 + (key.sym - SDLK_F1);
     }
-    const bool typesACharacter = (key.sym & SDLK_SCANCODE_MASK) == 0;
-    return typesACharacter ? VirtualKeyByPlace(key.scancode) : 0;
+    const bool typesAnotherScript =
+        key.sym >= kFirstNonAscii && (key.sym & SDLK_SCANCODE_MASK) == 0;
+    return typesAnotherScript ? VirtualKeyByPlace(key.scancode) : 0;
 }
 
 void ApplyKeyDown(WindowKeyboard& keyboard, const SDL_Keysym& key, bool repeat) {

@@ -112,6 +112,8 @@ void ToggleFullscreen(WindowView& view) {
 
 double RefreshMilliseconds(const WindowView& view) {
     SDL_DisplayMode mode{};
-    const bool known = SDL_GetWindowDisplayMode(view.window, &mode) == 0 && mode.refresh_rate > 0;
+    const int display = SDL_GetWindowDisplayIndex(view.window);
+    const bool known =
+        display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
     return kMillisecondsPerSecond / (known ? mode.refresh_rate : kDefaultRefreshHz);
 }
