@@ -1,6 +1,7 @@
 #include "cell_reader.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 #include "platform/utf8.h"
@@ -40,35 +41,40 @@ long Distance(const CellPainter& reference, const std::uint32_t* pixels, int str
     return sum;
 }
 
+// The candidates in the order they are tried: blocks first, as most cells hold one.
+std::u16string Candidates() {
+    std::u16string candidates(std::begin(kBlockCandidates), std::end(kBlockCandidates));
+    for (char16_t character = kFirstPrintable; character <= kLastPrintable; ++character) {
+        candidates += character;
+    }
+    return candidates;
+}
+
+}  // namespace
+
 char16_t ReadCell(CellPainter& reference, WindowFont& font, const std::uint32_t* pixels, int stride,
                   int column, int row) {
+    static const std::u16string candidates = Candidates();
     const CellLayout& layout = reference.layout;
     const CellArea area{CellLeft(layout, column), CellTop(layout, row),
                         CellLeft(layout, column + 1), CellTop(layout, row + 1)};
-    const auto distanceOf = [&](char16_t candidate) {
-        PaintCell(reference, font, column, row, candidate);
-        return Distance(reference, pixels, stride, area);
-    };
-    for (const char16_t block : kBlockCandidates) {
-        if (distanceOf(block) == 0) {
-            return block;
-        }
-    }
     char16_t best = kUnreadable;
     long bestDistance = std::numeric_limits<long>::max();
-    for (char16_t candidate = kFirstPrintable; candidate <= kLastPrintable; ++candidate) {
-        const long distance = distanceOf(candidate);
+    for (const char16_t candidate : candidates) {
+        PaintCell(reference, font, column, row, candidate);
+        const long distance = Distance(reference, pixels, stride, area);
         if (distance < bestDistance) {
             best = candidate;
             bestDistance = distance;
         }
+        if (distance == 0) {
+            break;
+        }
     }
-    const long area_pixels =
-        static_cast<long>(area.right - area.left) * static_cast<long>(area.bottom - area.top);
-    return bestDistance <= kMostMeanDifference * area_pixels ? best : kUnreadable;
+    reference.shownValid = false;  // its pixels were scratch
+    const long areaPixels = static_cast<long>(area.right - area.left) * (area.bottom - area.top);
+    return bestDistance <= kMostMeanDifference * areaPixels ? best : kUnreadable;
 }
-
-}  // namespace
 
 CellRows ReadCells(CellPainter& reference, WindowFont& font, const std::uint32_t* pixels,
                    int stride) {
@@ -78,7 +84,6 @@ CellRows ReadCells(CellPainter& reference, WindowFont& font, const std::uint32_t
             rows[row][column] = ReadCell(reference, font, pixels, stride, column, row);
         }
     }
-    reference.shownValid = false;  // its pixels were scratch
     return rows;
 }
 
@@ -92,6 +97,14 @@ CellRows FrameRows(const char16_t* cells) {
         rows.push_back(text);
     }
     return rows;
+}
+
+std::string RowsText(const CellRows& rows) {
+    std::string text;
+    for (const std::u16string& row : rows) {
+        text += ToUtf8(row) + "\n";
+    }
+    return text;
 }
 
 std::string DescribeDifferences(const CellRows& expected, const CellRows& actual) {

@@ -20,8 +20,15 @@ using CellRows = std::vector<std::u16string>;
 CellRows ReadCells(CellPainter& reference, WindowFont& font, const std::uint32_t* pixels,
                    int stride);
 
+// One cell, read as ReadCells reads it.
+char16_t ReadCell(CellPainter& reference, WindowFont& font, const std::uint32_t* pixels, int stride,
+                  int column, int row);
+
 // The rows of a frame as ReadCells gives them: a cell holding 0 shows, and reads, as a blank.
 CellRows FrameRows(const char16_t* cells);
+
+// The rows as UTF-8 lines, for messages.
+std::string RowsText(const CellRows& rows);
 
 // Empty when equal; else each differing row as expected and as read, with a marker under
 // each differing cell.
