@@ -18,7 +18,7 @@ const std::string kBuildFolder = GLOOMHALL_BUILD_DIR;  // holds the generated Au
 // if the device did not open, when a request would return at once and measure nothing.
 bool StartVoiceOnDummyDriver(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    StartSoundInFolders({kBuildFolder});
+    StartSoundInFolders({kBuildFolder}, {"Audio/pistol.wav"});
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) {
         state.SkipWithError("the audio device did not open");
         return false;

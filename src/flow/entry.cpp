@@ -1,5 +1,6 @@
 #include "flow/entry.h"
 
+#include "flow/game_sounds.h"
 #include "flow/level_data.h"
 #include "game/game_loop.h"
 #include "game/title_screen.h"

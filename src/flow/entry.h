@@ -5,9 +5,6 @@
 inline constexpr char16_t kGameTitle[] = u"Gloomhall: Descent";
 inline constexpr char kIntroFirstMessage[] = "Marrowcliff presents...";
 inline constexpr char kIntroSecondMessage[] = "A game inspired by r/Vaultlore";
-inline constexpr char16_t kCreditsSound[] = u"Audio/credits.wav";
-inline constexpr char16_t kThemeSound[] = u"Audio/theme.wav";
-inline constexpr char16_t kStartSound[] = u"Audio/start.wav";
 
 // The two messages on the normal console, each alone for 2.5 s, then 1 s of blank console.
 void RunIntro();

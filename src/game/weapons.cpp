@@ -1,5 +1,6 @@
 #include "game/weapons.h"
 
+#include "flow/game_sounds.h"
 #include "game/key_tests.h"
 
 namespace {

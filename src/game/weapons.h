@@ -4,12 +4,6 @@
 #include "flow/level_data.h"
 #include "game/game_flags.h"
 
-inline constexpr char16_t kPistolLoadSound[] = u"Audio/pis_load.wav";
-inline constexpr char16_t kShotgunLoadSound[] = u"Audio/sg_load.wav";
-inline constexpr char16_t kPistolShotSound[] = u"Audio/pistol.wav";
-inline constexpr char16_t kShotgunShotSound[] = u"Audio/shotgun.wav";
-inline constexpr char16_t kFlashlightSound[] = u"Audio/flashlight.wav";
-
 // '1' then '2', each tested pressed: the weapon chosen last wins, with its reload sound.
 void ChooseWeapon(GameFlags& flags);
 

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "game_sound_names.h"
 #include "wav_reader.h"
 
 namespace {
@@ -45,6 +47,34 @@ const SoundCase kSounds[] = {
 
 std::string BuiltSound(const std::string& file) {
     return std::string(GLOOMHALL_BUILT_SOUNDS) + "/" + file;
+}
+
+std::set<std::string> FileNamesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST(GeneratedSoundSet, HoldsExactlyTheFilesTheGameRequestsEachCheckedHere) {
+    EXPECT_EQ(FileNamesIn(GLOOMHALL_BUILT_SOUNDS), GameSoundFileNames());
+    std::set<std::string> checked;
+    for (const SoundCase& sound : kSounds) {
+        checked.insert(sound.file);
+    }
+    EXPECT_EQ(checked, GameSoundFileNames());
+}
+
+// The game started from its own folder finds the set there, whatever folder the generator used
+// for the executable (multi-config generators add one per configuration).
+TEST(GeneratedSoundSet, LiesBesideTheGameWithTheSameBytes) {
+    const fs::path besideGame = fs::path(GLOOMHALL_GAME_FOLDER) / "Audio";
+    EXPECT_EQ(FileNamesIn(besideGame), GameSoundFileNames());
+    for (const std::string& name : GameSoundFileNames()) {
+        EXPECT_EQ(ReadBytes((besideGame / name).string()), ReadBytes(BuiltSound(name))) << name;
+    }
 }
 
 class GeneratedSound : public ::testing::TestWithParam<SoundCase> {

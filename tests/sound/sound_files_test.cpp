@@ -47,16 +47,6 @@ TEST_F(SoundFileLookup, AFolderNamedLikeTheFileIsNoFile) {
     EXPECT_EQ(FindSoundFile({first_, second_}, "Audio/shot.wav"), second_ + "/Audio/shot.wav");
 }
 
-TEST_F(SoundFileLookup, ListsEveryWavOfTheAudioFoldersOnceInOrder) {
-    Touch(first_, "Audio/theme.wav");
-    Touch(first_, "Audio/notes.txt");
-    Touch(second_, "Audio/theme.wav");
-    Touch(second_, "Audio/credits.wav");
-    Touch(second_, "elsewhere.wav");
-    const std::vector<std::string> expected{"Audio/credits.wav", "Audio/theme.wav"};
-    EXPECT_EQ(ListSoundFiles({first_, second_, (root_ / "missing").string()}), expected);
-}
-
 TEST(SoundSearchFolders, WorkingDirectoryThenExecutableFolderThenDataFolder) {
     const std::vector<std::string> folders = SoundSearchFolders("ignored-when-proc-is-there");
     ASSERT_EQ(folders.size(), 3u);

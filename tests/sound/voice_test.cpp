@@ -40,6 +40,8 @@ constexpr char16_t kMidLoop[] = u"Audio/mid.wav";
 constexpr char16_t kHighOnce[] = u"Audio/high.wav";
 constexpr char16_t kCorrupt[] = u"Audio/corrupt.wav";
 constexpr char16_t kAbsent[] = u"Audio/absent.wav";
+const std::vector<std::string> kTestSoundPaths{"Audio/low.wav", "Audio/mid.wav", "Audio/high.wav",
+                                               "Audio/corrupt.wav", "Audio/absent.wav"};
 
 // A window of output is about 23 ms; the device buffer and the driver's pacing delay what is
 // heard after a request by a few windows at most.
@@ -80,7 +82,7 @@ protected:
         outputFile_ = (folder / "output.raw").string();
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", outputFile_.c_str(), 1);
-        StartSoundInFolders({folder.string()});
+        StartSoundInFolders({folder.string()}, kTestSoundPaths);
     }
 
     void SetUp() override {
@@ -200,7 +202,7 @@ TEST_P(VoiceWithoutDevice, RequestsReturnQuietly) {
             const fs::path folder = TestFolder();
             WriteTestSounds(folder);
             setenv("SDL_AUDIODRIVER", driver, 1);
-            StartSoundInFolders({folder.string()});
+            StartSoundInFolders({folder.string()}, kTestSoundPaths);
             PlaySoundFile(kLowLoop, kSoundLooping);
             PlaySoundFile(kHighOnce, kSoundOnce);
             PlaySoundFile(kAbsent, kSoundOnce);

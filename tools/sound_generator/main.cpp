@@ -1,4 +1,5 @@
-// gloomhall-sound-generator OUTPUT_FOLDER: writes the game's eight WAV files into the folder.
+// gloomhall-sound-generator OUTPUT_FOLDER: writes the game's sound files into the folder, each
+// under the file name the game requests it by (OUTPUT_FOLDER stands for the game's Audio/).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const SoundFile& sound : kSoundSet) {
-        const std::string path = (folder / sound.fileName).string();
+        const std::string path =
+            (folder / std::filesystem::path(sound.requestPath).filename()).string();
         if (!WriteWavFile(path, ToPcm16(sound.render()), kSampleRate)) {
             std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), std::strerror(errno));
             return 1;

@@ -1,8 +1,9 @@
-// The game's eight sounds and the file name each is written to.
+// The recipe of each sound the game requests.
 #pragma once
 
 #include <array>
 
+#include "flow/game_sounds.h"
 #include "synth.h"
 
 // Peaks stay clear of full scale: music a little below the effects, which must cut through.
@@ -18,18 +19,33 @@ Signal RenderPistolReload();
 Signal RenderShotgunReload();
 Signal RenderFlashlightClick();
 
+// One game sound: the path the game requests it by, and how it is made.
 struct SoundFile {
-    const char* fileName;
+    const char16_t* requestPath;
     Signal (*render)();
 };
 
-inline constexpr std::array<SoundFile, 8> kSoundSet{{
-    {"credits.wav", RenderCredits},
-    {"theme.wav", RenderTheme},
-    {"start.wav", RenderStartJingle},
-    {"pistol.wav", RenderPistolShot},
-    {"shotgun.wav", RenderShotgunShot},
-    {"pis_load.wav", RenderPistolReload},
-    {"sg_load.wav", RenderShotgunReload},
-    {"flashlight.wav", RenderFlashlightClick},
+inline constexpr std::array<SoundFile, kGameSounds.size()> kSoundSet{{
+    {kCreditsSound, RenderCredits},
+    {kThemeSound, RenderTheme},
+    {kStartSound, RenderStartJingle},
+    {kPistolShotSound, RenderPistolShot},
+    {kShotgunShotSound, RenderShotgunShot},
+    {kPistolLoadSound, RenderPistolReload},
+    {kShotgunLoadSound, RenderShotgunReload},
+    {kFlashlightSound, RenderFlashlightClick},
 }};
+
+constexpr bool RendersEveryGameSoundOnce() {
+    for (const char16_t* path : kGameSounds) {
+        int renderings = 0;
+        for (const SoundFile& sound : kSoundSet) {
+            renderings += sound.requestPath == path ? 1 : 0;
+        }
+        if (renderings != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(RendersEveryGameSoundOnce(), "every sound the game requests needs one recipe");

@@ -1,5 +1,5 @@
-// The voice on SDL2_mixer: one mixer channel, every sound decoded into memory at start-up, so
-// that a request only swaps the chunk the channel plays.
+// The voice on SDL2_mixer: one mixer channel, the game's sounds decoded into memory at start-up,
+// so that a request only swaps the chunk the channel plays.
 #include "platform/posix/sound.h"
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/game_sounds.h"
 #include "platform/platform.h"
 #include "platform/posix/sound_files.h"
 #include "platform/utf8.h"
@@ -94,7 +95,7 @@ Mix_Chunk* LoadSound(const std::string& requestPath) {
     return chunk;
 }
 
-// Files found at start-up are already decoded; any other path is looked up once and
+// Files loaded at start-up are already decoded; any other path is looked up once and
 // remembered, whether or not it could be loaded.
 Mix_Chunk* SoundFor(const std::string& requestPath) {
     for (const LoadedSound& sound : voice.sounds) {
@@ -105,13 +106,22 @@ Mix_Chunk* SoundFor(const std::string& requestPath) {
     return LoadSound(requestPath);
 }
 
+std::vector<std::string> GameSoundPaths() {
+    std::vector<std::string> paths;
+    for (const char16_t* path : kGameSounds) {
+        paths.push_back(ToUtf8(path));
+    }
+    return paths;
+}
+
 }  // namespace
 
 void StartSound(const char* executablePath) {
-    StartSoundInFolders(SoundSearchFolders(executablePath));
+    StartSoundInFolders(SoundSearchFolders(executablePath), GameSoundPaths());
 }
 
-void StartSoundInFolders(const std::vector<std::string>& folders) {
+void StartSoundInFolders(const std::vector<std::string>& folders,
+                         const std::vector<std::string>& requestPaths) {
     if (voice.started) {
         return;
     }
@@ -121,8 +131,8 @@ void StartSoundInFolders(const std::vector<std::string>& folders) {
     if (!voice.open) {
         return;
     }
-    for (const std::string& path : ListSoundFiles(folders)) {
-        LoadSound(path);
+    for (const std::string& path : requestPaths) {
+        SoundFor(path);
     }
 }
 

@@ -5,10 +5,13 @@
 #include <vector>
 
 // Prepares the voice before the game's first request: opens the audio device and loads the
-// game's sound files. `executablePath` (argv[0]) helps find the files when the game is not
-// started from its own folder. Never fails: without a device or files the game is silent.
+// sound files the game requests (flow/game_sounds.h), and no other file. `executablePath`
+// (argv[0]) helps find them when the game is not started from its own folder. Never fails:
+// without a device or files the game is silent.
 void StartSound(const char* executablePath);
 
-// StartSound with the folders to search given (in order), for tests and benchmarks that bring
-// their own files. Only the first start of a process opens the device; later calls do nothing.
-void StartSoundInFolders(const std::vector<std::string>& folders);
+// StartSound with the folders to search (in order) and the request paths to load given, for
+// tests and benchmarks that bring their own files. A request for any other path loads its file
+// then. Only the first start of a process opens the device; later calls do nothing.
+void StartSoundInFolders(const std::vector<std::string>& folders,
+                         const std::vector<std::string>& requestPaths);

@@ -1,6 +1,5 @@
 #include "platform/posix/sound_files.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -8,8 +7,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kSoundFolder[] = "Audio";
-constexpr char kSoundExtension[] = ".wav";
 constexpr char kProcessExecutableLink[] = "/proc/self/exe";
 
 bool IsRegularFile(const fs::path& path) {
@@ -51,24 +48,4 @@ std::string FindSoundFile(const std::vector<std::string>& folders,
         }
     }
     return {};
-}
-
-std::vector<std::string> ListSoundFiles(const std::vector<std::string>& folders) {
-    std::vector<std::string> found;
-    for (const std::string& folder : folders) {
-        std::error_code error;
-        for (const fs::directory_entry& entry :
-             fs::directory_iterator(fs::path(folder) / kSoundFolder, error)) {
-            if (entry.path().extension() != kSoundExtension || !IsRegularFile(entry.path())) {
-                continue;
-            }
-            const std::string relative =
-                (fs::path(kSoundFolder) / entry.path().filename()).generic_string();
-            if (std::find(found.begin(), found.end(), relative) == found.end()) {
-                found.push_back(relative);
-            }
-        }
-    }
-    std::sort(found.begin(), found.end());
-    return found;
 }

@@ -15,7 +15,3 @@ std::string ExecutableFolder(const char* executablePath);
 
 // `relativePath` under the first of `folders` where it names a regular file; empty if none.
 std::string FindSoundFile(const std::vector<std::string>& folders, const std::string& relativePath);
-
-// Every WAV file in the "Audio" subfolder of any of `folders`, as the relative path a request
-// uses ("Audio/<name>"), each name once, sorted.
-std::vector<std::string> ListSoundFiles(const std::vector<std::string>& folders);
