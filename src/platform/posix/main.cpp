@@ -1,6 +1,6 @@
 // gloomhall: the game in a terminal.
 #include "flow/entry.h"
-#include "platform/posix/sound.h"
+#include "platform/sdl_sound/sound.h"
 #include "platform/posix/terminal_platform.h"
 
 int main(int, char** argv) {

@@ -1,6 +1,6 @@
 // gloomhall-window: the game in a window of its own.
 #include "flow/entry.h"
-#include "platform/posix/sound.h"
+#include "platform/sdl_sound/sound.h"
 #include "platform/window/window_platform.h"
 
 int main(int, char** argv) {

@@ -1,6 +1,6 @@
 // The voice on SDL2_mixer: one mixer channel, the game's sounds decoded into memory at start-up,
 // so that a request only swaps the chunk the channel plays.
-#include "platform/posix/sound.h"
+#include "platform/sdl_sound/sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -13,7 +13,7 @@
 
 #include "flow/game_sounds.h"
 #include "platform/platform.h"
-#include "platform/posix/sound_files.h"
+#include "platform/sdl_sound/sound_files.h"
 #include "platform/utf8.h"
 
 namespace {
