@@ -130,11 +130,11 @@ protected:
         }
     }
 
-    void StartGame() {
-        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        output_ = name + ".stdout";
-        errors_ = name + ".stderr";
-        game_ = StartOnDisplay(*session_, GLOOMHALL_WINDOW_EXECUTABLE, output_, errors_);
+    void StartGame(const Environment& environment = {}) {
+        output_ = TestName() + ".stdout";
+        errors_ = TestName() + ".stderr";
+        game_ =
+            StartOnDisplay(*session_, GLOOMHALL_WINDOW_EXECUTABLE, environment, output_, errors_);
         window_ = session_->WaitForWindowOf(game_, kWindowTimeoutMs);
         ASSERT_NE(window_, 0u) << "no window appeared";
     }
@@ -147,6 +147,10 @@ protected:
         EXPECT_EQ(FileText(output_), "");
         EXPECT_EQ(FileText(errors_), "");
         return status;
+    }
+
+    static std::string TestName() {
+        return testing::UnitTest::GetInstance()->current_test_info()->name();
     }
 
     const std::uint32_t* GridPixels(const WindowImage& image) {
@@ -290,7 +294,9 @@ TEST_F(WindowInXvfb, TurnsForAsLongAsRightIsHeldAndTakesTwoKeysAtOnce) {
 }
 
 TEST_F(WindowInXvfb, WalksWhileWIsHeldStopsWhenItGoesUpAndEndsWhenClosed) {
-    StartGame();
+    // Its sound goes to a file, through SDL's disk driver.
+    const std::string sound = TestName() + ".audio";
+    StartGame({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound}});
     PlayToTheFirstGameFrame();
     ASSERT_FALSE(HasFailure());
 
@@ -323,6 +329,9 @@ TEST_F(WindowInXvfb, WalksWhileWIsHeldStopsWhenItGoesUpAndEndsWhenClosed) {
 
     session_->AskToClose(window_);
     EXPECT_EQ(ExitStatus(), 0);
+    const std::string played = FileText(sound);
+    EXPECT_NE(played.find_first_not_of('\0'), std::string::npos)
+        << "the intro's and the title's music were not heard";
 }
 
 // --- the program without a display or a font ----------------------------------------------

@@ -206,12 +206,16 @@ void X11Session::AskToClose(Window window) {
 }
 
 pid_t StartOnDisplay(const X11Session& session, const std::string& program,
-                     const std::string& outputFile, const std::string& errorFile) {
+                     const Environment& environment, const std::string& outputFile,
+                     const std::string& errorFile) {
     const pid_t child = fork();
     if (child == 0) {
         setenv("DISPLAY", session.DisplayName().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
+        for (const auto& [name, value] : environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
         RedirectTo(outputFile, STDOUT_FILENO);
         RedirectTo(errorFile, STDERR_FILENO);
         ExecOrExit({program});

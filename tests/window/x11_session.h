@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct WindowImage {
@@ -46,10 +47,14 @@ private:
     std::string displayName_;
 };
 
-// Starts `program` with `arguments` on `session`'s display, its standard output and error
-// written to `outputFile` and `errorFile`.
+// Environment variables to set for a program, name and value.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// Starts `program` on `session`'s display with `environment` added, its standard output and
+// error written to `outputFile` and `errorFile`.
 pid_t StartOnDisplay(const X11Session& session, const std::string& program,
-                     const std::string& outputFile, const std::string& errorFile);
+                     const Environment& environment, const std::string& outputFile,
+                     const std::string& errorFile);
 
 // The exit status of `pid` once it ends within `timeoutMs`; -1 if it did not (it is then killed),
 // 128 + n for a signal n.

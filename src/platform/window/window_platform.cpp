@@ -12,9 +12,9 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sdl_sound/quiet_start.h"
 #include "platform/utf8.h"
 #include "platform/window/console_screens.h"
-#include "platform/window/quiet_stderr.h"
 #include "platform/window/window_clock.h"
 #include "platform/window/window_keyboard.h"
 
@@ -53,8 +53,6 @@ WindowBackend& backend = *new WindowBackend;
     std::exit(kCannotStartStatus);
 }
 
-void DiscardSdlLog(void*, int, SDL_LogPriority, const char*) {}
-
 bool DriverShowsAWindow() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
@@ -82,7 +80,7 @@ void SetLibraryHints() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");  // a window, not a takeover
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_LogSetOutputFunction(DiscardSdlLog, nullptr);
+    SilenceSdlLog();
 }
 
 void UpdateRefreshInterval() {

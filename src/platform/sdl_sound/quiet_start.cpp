@@ -1,9 +1,16 @@
-#include "platform/window/quiet_stderr.h"
+#include "platform/sdl_sound/quiet_start.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+
+namespace {
+
+void DiscardSdlLog(void*, int, SDL_LogPriority, const char*) {}
+
+}  // namespace
 
 int SilenceStderr() {
     std::fflush(stderr);
@@ -24,4 +31,8 @@ void RestoreStderr(int saved) {
         dup2(saved, STDERR_FILENO);
         close(saved);
     }
+}
+
+void SilenceSdlLog() {
+    SDL_LogSetOutputFunction(DiscardSdlLog, nullptr);
 }
