@@ -1,6 +1,7 @@
 #include "platform/window/cell_painter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "render/shading.h"
 
@@ -35,15 +36,33 @@ void FillBox(CellPainter& painter, const CellBox& box, std::uint32_t pixel) {
     }
 }
 
-void DrawShade(CellPainter& painter, const CellBox& box, unsigned dots) {
-    const std::uint32_t lit = GreyPixel(kForegroundLevel);
-    const std::uint32_t unlit = GreyPixel(kBackgroundLevel);
-    for (int y = box.top; y < box.bottom; ++y) {
-        const unsigned rowDots = dots >> (((y / painter.patternUnit) & 1) * 2);
-        std::uint32_t* row = RowAt(painter, y);
-        for (int x = box.left; x < box.right; ++x) {
-            row[x] = ((rowDots >> ((x / painter.patternUnit) & 1)) & 1) != 0 ? lit : unlit;
+// The shades' places in CellPainter::shadeRows, and their dots in that order.
+constexpr std::size_t kLightRows = 0;
+constexpr std::size_t kMediumRows = 1;
+constexpr std::size_t kDarkRows = 2;
+constexpr unsigned kShadeDots[] = {kLightShadeDots, kMediumShadeDots, kDarkShadeDots};
+
+void LayShadeRows(CellPainter& painter) {
+    for (std::size_t shade = 0; shade < std::size(kShadeDots); ++shade) {
+        for (unsigned dotRow = 0; dotRow < 2; ++dotRow) {
+            const unsigned rowDots = kShadeDots[shade] >> (dotRow * 2);
+            std::vector<std::uint32_t>& row = painter.shadeRows[shade][dotRow];
+            row.resize(static_cast<std::size_t>(painter.layout.width));
+            for (int x = 0; x < painter.layout.width; ++x) {
+                const bool lit = ((rowDots >> ((x / painter.patternUnit) & 1)) & 1) != 0;
+                row[x] = GreyPixel(lit ? kForegroundLevel : kBackgroundLevel);
+            }
         }
+    }
+}
+
+// Copied from the grid-wide rows, so the pattern runs on across cells.
+void DrawShade(CellPainter& painter, const CellBox& box, std::size_t shade) {
+    for (int y = box.top; y < box.bottom; ++y) {
+        const std::vector<std::uint32_t>& pattern =
+            painter.shadeRows[shade][(y / painter.patternUnit) & 1];
+        std::copy(pattern.begin() + box.left, pattern.begin() + box.right,
+                  RowAt(painter, y) + box.left);
     }
 }
 
@@ -106,6 +125,7 @@ void SizeCellPainter(CellPainter& painter, WindowFont& font, const CellLayout& l
     painter.pixels.assign(static_cast<std::size_t>(layout.width) * layout.height,
                           GreyPixel(kBackgroundLevel));
     painter.glyphs.clear();
+    LayShadeRows(painter);
     painter.shownValid = false;
     if (painter.glyphWidth > 0 && painter.glyphHeight > 0) {
         FitFontToCell(font, painter.glyphWidth, painter.glyphHeight);
@@ -122,14 +142,14 @@ void PaintCell(CellPainter& painter, WindowFont& font, int column, int row, char
         case kFullBlock:
             FillBox(painter, box, GreyPixel(kForegroundLevel));
             break;
-        case kDarkShade:
-            DrawShade(painter, box, kDarkShadeDots);
+        case kLightShade:
+            DrawShade(painter, box, kLightRows);
             break;
         case kMediumShade:
-            DrawShade(painter, box, kMediumShadeDots);
+            DrawShade(painter, box, kMediumRows);
             break;
-        case kLightShade:
-            DrawShade(painter, box, kLightShadeDots);
+        case kDarkShade:
+            DrawShade(painter, box, kDarkRows);
             break;
         default:
             DrawGlyph(painter, font, box, character);

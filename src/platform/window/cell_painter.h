@@ -32,6 +32,8 @@ struct CellPainter {
     int glyphWidth = 0;   // the smallest cell, the box every glyph is drawn in
     int glyphHeight = 0;
     std::unordered_map<char16_t, std::vector<std::uint8_t>> glyphs;  // coverage, by character
+    // Each shade's pattern across the whole grid width, for even and for odd rows of dots.
+    std::array<std::array<std::vector<std::uint32_t>, 2>, 3> shadeRows;
     std::vector<std::uint32_t> pixels;  // ARGB, layout.width x layout.height, rows top first
     std::array<char16_t, kScreenCells> shown{};  // what the pixels show
     bool shownValid = false;
