@@ -75,6 +75,8 @@ protected:
         ASSERT_TRUE(OpenWindowFont(font_, error)) << error;
     }
 
+    static void TearDownTestSuite() { CloseWindowFont(font_); }
+
     void SetUp() override {
         SizeCellPainter(painter_, font_, CellLayout{0, 0, GetParam().width, GetParam().height},
                         GetParam().patternUnit);

@@ -128,6 +128,7 @@ protected:
         if (game_ > 0) {
             WaitForExit(game_, 0);
         }
+        CloseWindowFont(font_);
     }
 
     void StartGame(const Environment& environment = {}) {

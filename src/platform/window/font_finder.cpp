@@ -51,6 +51,7 @@ std::vector<FontFace> MonospaceFontCandidates() {
         FcFontSetDestroy(fonts);
     }
     FcPatternDestroy(pattern);
+    FcFini();  // needed only to find the font: its configuration and caches are let go
     return faces;
 }
 

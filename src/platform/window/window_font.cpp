@@ -57,6 +57,13 @@ bool OpenWindowFont(WindowFont& font, std::string& error) {
     return false;
 }
 
+void CloseWindowFont(WindowFont& font) {
+    if (font.font != nullptr) {
+        TTF_CloseFont(font.font);
+        font.font = nullptr;
+    }
+}
+
 void FitFontToCell(WindowFont& font, int cellWidth, int cellHeight) {
     const auto fits = [&](int points) {
         TTF_SetFontSize(font.font, points);

@@ -21,6 +21,9 @@ struct WindowFont {
 // Without one, returns false and says in `error` what is missing.
 bool OpenWindowFont(WindowFont& font, std::string& error);
 
+// Closes the font (the game keeps its font to the end; tests open and close theirs).
+void CloseWindowFont(WindowFont& font);
+
 // Sets the largest size at which a character fits a cell of `cellWidth` x `cellHeight` pixels.
 void FitFontToCell(WindowFont& font, int cellWidth, int cellHeight);
 
