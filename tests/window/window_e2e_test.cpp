@@ -45,6 +45,11 @@ constexpr float kTurnSlack = 0.04f;  // radians, likewise
 
 const PlayerState kGameStart{kGameStartX, kGameStartHeading, kGameStartY, kWalkingSpeed};
 
+// What the programs print and play goes to files in the build's test folder.
+std::string WorkFile(const std::string& name) {
+    return std::string(GLOOMHALL_WORK_DIR) + "/" + name;
+}
+
 double SecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
@@ -132,8 +137,8 @@ protected:
     }
 
     void StartGame(const Environment& environment = {}) {
-        output_ = TestName() + ".stdout";
-        errors_ = TestName() + ".stderr";
+        output_ = WorkFile(TestName() + ".stdout");
+        errors_ = WorkFile(TestName() + ".stderr");
         game_ =
             StartOnDisplay(*session_, GLOOMHALL_WINDOW_EXECUTABLE, environment, output_, errors_);
         window_ = session_->WaitForWindowOf(game_, kWindowTimeoutMs);
@@ -296,7 +301,7 @@ TEST_F(WindowInXvfb, TurnsForAsLongAsRightIsHeldAndTakesTwoKeysAtOnce) {
 
 TEST_F(WindowInXvfb, WalksWhileWIsHeldStopsWhenItGoesUpAndEndsWhenClosed) {
     // Its sound goes to a file, through SDL's disk driver.
-    const std::string sound = TestName() + ".audio";
+    const std::string sound = WorkFile(TestName() + ".audio");
     StartGame({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sound}});
     PlayToTheFirstGameFrame();
     ASSERT_FALSE(HasFailure());
@@ -350,8 +355,8 @@ struct Outcome {
 };
 
 Outcome RunWith(const std::vector<std::pair<const char*, const char*>>& environment) {
-    const std::string output = "refusal.stdout";
-    const std::string errors = "refusal.stderr";
+    const std::string output = WorkFile("refusal.stdout");
+    const std::string errors = WorkFile("refusal.stderr");
     const pid_t child = fork();
     if (child == 0) {
         for (const auto& [name, value] : environment) {
