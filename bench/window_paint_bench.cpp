@@ -2,7 +2,8 @@
 // that changed since the last paint, for a view standing still and for the frames a held arrow
 // gives at 60 paints a second (0.07 rad apart). Twice: the backend's own drawing of cells into
 // pixels, and the whole paint through SDL (drawing, texture upload, present) on SDL's dummy
-// video driver with the software renderer, a display without a graphics processor.
+// video driver with the software renderer, a display without a graphics processor (or on the
+// display that SDL_VIDEODRIVER names).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -46,11 +47,14 @@ void PaintCellsInto(benchmark::State& state, Motion motion, bool everyCell, int 
                                                        static_cast<double>(state.iterations()));
 }
 
-WindowView& DummyWindow() {
+// On SDL's dummy driver with the software renderer, unless SDL_VIDEODRIVER (and
+// SDL_RENDER_DRIVER) name a real display to measure on.
+WindowView& BenchWindow() {
     static WindowView view;
     static const bool opened = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
+        const bool keep = false;
+        setenv("SDL_VIDEODRIVER", "dummy", keep);
+        setenv("SDL_RENDER_DRIVER", "software", keep);
         std::string error;
         view.font = Font();
         return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && OpenWindowView(view, "bench", error);
@@ -63,7 +67,7 @@ WindowView& DummyWindow() {
 
 void PaintWindow(benchmark::State& state, Motion motion, bool everyCell) {
     const std::vector<ScreenBuffer> frames = MakeFrames(motion);
-    WindowView& view = DummyWindow();
+    WindowView& view = BenchWindow();
     PaintView(view, frames.back().data());
     std::size_t next = 0;
     const int presentsBefore = view.presents;
@@ -74,7 +78,8 @@ void PaintWindow(benchmark::State& state, Motion motion, bool everyCell) {
     }
     state.counters["presents_share"] = static_cast<double>(view.presents - presentsBefore) /
                                        static_cast<double>(state.iterations());
-    state.SetLabel(std::to_string(view.layout.width) + "x" + std::to_string(view.layout.height));
+    state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + " " +
+                   std::to_string(view.layout.width) + "x" + std::to_string(view.layout.height));
 }
 
 }  // namespace

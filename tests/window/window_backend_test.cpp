@@ -1,10 +1,12 @@
 // The window platform through the seam, on SDL's dummy video driver with the software renderer:
 // key events in, KeyState answers out; frames drawn into the window's pixels and read back
-// cell for cell; repaints only for changed cells, at most once per display refresh.
+// cell for cell; repaints only for changed cells, at most once per display refresh. As in the
+// game, the seam is called on a game thread (AsGame) while the test's thread keeps the window.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,15 +40,21 @@ protected:
 
     void SetUp() override { ForgetAllKeys(); }
 
+    // Runs `steps` as the game runs, on a thread of its own, while this thread keeps the
+    // window; returns when they are done and the window has taken all they handed over.
+    static void AsGame(const std::function<void()>& steps) { RunWindowGame(steps); }
+
     static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
     // Every key up and every latch read, as if the game had just started.
     static void ForgetAllKeys() {
         Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
-        ClockNow();
-        for (int key = 1; key < kWindowKeyCount; ++key) {
-            KeyState(key);
-        }
+        AsGame([] {
+            ClockNow();
+            for (int key = 1; key < kWindowKeyCount; ++key) {
+                KeyState(key);
+            }
+        });
     }
 
     static SDL_Event WindowEvent(Uint8 what) {
@@ -195,22 +203,27 @@ TEST_F(WindowBackend, KeyEventsGiveTheKeyStateAnswers) {
                         break;
                 }
             }
-            ClockNow();
-            for (const Answer& answer : frame.answers) {
-                EXPECT_EQ(KeyState(answer.virtualKey), answer.state)
-                    << keyCase.what << ": frame " << frameNumber << ", key 0x" << std::hex
-                    << answer.virtualKey;
-            }
+            AsGame([&] {
+                ClockNow();
+                for (const Answer& answer : frame.answers) {
+                    EXPECT_EQ(KeyState(answer.virtualKey), answer.state)
+                        << keyCase.what << ": frame " << frameNumber << ", key 0x" << std::hex
+                        << answer.virtualKey;
+                }
+            });
         }
     }
 }
 
 TEST_F(WindowBackend, KeysAreTakenInAtClockNowOnly) {
-    ClockNow();
-    Push(KeyEvent(SDL_KEYDOWN, kW, false));
-    EXPECT_EQ(KeyState(kKeyW), kUp);
-    ClockNow();
-    EXPECT_EQ(KeyState(kKeyW), kDownLatched);
+    AsGame([] {
+        ClockNow();
+        Push(KeyEvent(SDL_KEYDOWN, kW, false));
+        SleepMs(kPaintWaitMs);  // the window has passed the key on by now
+        EXPECT_EQ(KeyState(kKeyW), kUp);
+        ClockNow();
+        EXPECT_EQ(KeyState(kKeyW), kDownLatched);
+    });
 }
 
 TEST_F(WindowBackend, AltEnterAndF11SwitchFullscreenAndNeverReachTheGame) {
@@ -218,46 +231,57 @@ TEST_F(WindowBackend, AltEnterAndF11SwitchFullscreenAndNeverReachTheGame) {
     SDL_Event altEnter = KeyEvent(SDL_KEYDOWN, kEnter, false);
     altEnter.key.keysym.mod = KMOD_LALT;
     Push(altEnter);
-    ClockNow();
-    EXPECT_EQ(KeyState(kKeyEnter), kUp);
+    AsGame([] {
+        ClockNow();
+        EXPECT_EQ(KeyState(kKeyEnter), kUp);
+    });
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
     Push(KeyEvent(SDL_KEYDOWN, TestKey{SDLK_F11, SDL_SCANCODE_F11}, false));
-    ClockNow();
+    AsGame([] { ClockNow(); });
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
 }
 
 using WindowBackendDeathTest = WindowBackend;
 
 TEST_F(WindowBackendDeathTest, ClosingTheWindowEndsTheGameWithStatusZero) {
-    EXPECT_EXIT(
-        {
-            Push(SDL_Event{SDL_QUIT});
-            ClockNow();
-        },
-        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(AsGame([] {
+                    Push(SDL_Event{SDL_QUIT});
+                    for (;;) {
+                        ClockNow();
+                    }
+                }),
+                testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WindowBackendDeathTest, ClosingTheWindowDuringTheIntroEndsTheGameAtOnce) {
-    EXPECT_EXIT(
-        {
-            Push(SDL_Event{SDL_QUIT});
-            SleepMs(60000);
-            std::exit(1);
-        },
-        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(AsGame([] {
+                    Push(SDL_Event{SDL_QUIT});
+                    SleepMs(60000);
+                    std::_Exit(1);
+                }),
+                testing::ExitedWithCode(0), "");
+}
+
+TEST_F(WindowBackendDeathTest, EndProcessEndsWithTheGamesStatus) {
+    constexpr int kStatus = 3;
+    EXPECT_EXIT(AsGame([] { EndProcess(kStatus); }), testing::ExitedWithCode(kStatus), "");
 }
 
 // --- painting -----------------------------------------------------------------------------------
 
 // First in this file: the normal console shows only until a screen buffer is activated.
 TEST_F(WindowBackend, IntroTextShowsInTheWindowBeforePrintTextReturns) {
-    ClearConsole();
-    PrintText(kIntroFirstMessage);
+    AsGame([] {
+        ClearConsole();
+        const int presents = WindowPlatformView().presents;
+        PrintText(kIntroFirstMessage);
+        EXPECT_GT(WindowPlatformView().presents, presents);
+    });
     CellRows expected(kScreenRows, std::u16string(kScreenColumns, kBlank));
     const std::string message = kIntroFirstMessage;
     std::copy(message.begin(), message.end(), expected[0].begin());
     EXPECT_EQ(DescribeDifferences(expected, ReadWindow()), "");
-    ClearConsole();
+    AsGame([] { ClearConsole(); });
     EXPECT_EQ(DescribeDifferences(CellRows(kScreenRows, std::u16string(kScreenColumns, kBlank)),
                                   ReadWindow()),
               "");
@@ -265,90 +289,113 @@ TEST_F(WindowBackend, IntroTextShowsInTheWindowBeforePrintTextReturns) {
 
 TEST_F(WindowBackend, AnActivatedScreenShowsAtOnceCellForCell) {
     const FrameCells frame = FirstGameFrame();
-    ShowNewScreen(frame);
+    AsGame([&] {
+        const int presents = WindowPlatformView().presents;
+        ShowNewScreen(frame);
+        EXPECT_GT(WindowPlatformView().presents, presents);
+    });
     EXPECT_EQ(DescribeDifferences(FrameRows(frame.data()), ReadWindow()), "");
 }
 
 TEST_F(WindowBackend, AWrittenFrameShowsWithinARefresh) {
-    const ScreenHandle screen = ShowNewScreen(FirstTitleFrame());
     const FrameCells frame = FirstGameFrame();
-    WriteScreen(screen, frame.data(), kScreenCells);
-    SleepMs(kPaintWaitMs);
+    AsGame([&] {
+        const ScreenHandle screen = ShowNewScreen(FirstTitleFrame());
+        SleepMs(kPaintWaitMs);
+        WriteScreen(screen, frame.data(), kScreenCells);
+    });
     EXPECT_EQ(DescribeDifferences(FrameRows(frame.data()), ReadWindow()), "");
 }
 
 TEST_F(WindowBackend, AScreenNotShownNeverReachesTheWindow) {
     const FrameCells shown = FirstGameFrame();
-    ShowNewScreen(shown);
-    const ScreenHandle hidden = CreateScreen();
-    const FrameCells other = FirstTitleFrame();
-    WriteScreen(hidden, other.data(), kScreenCells);
-    SleepMs(kPaintWaitMs);
+    AsGame([&] {
+        ShowNewScreen(shown);
+        const ScreenHandle hidden = CreateScreen();
+        const FrameCells other = FirstTitleFrame();
+        SleepMs(kPaintWaitMs);
+        WriteScreen(hidden, other.data(), kScreenCells);
+        SleepMs(kPaintWaitMs);
+        ClockNow();
+    });
     EXPECT_EQ(DescribeDifferences(FrameRows(shown.data()), ReadWindow()), "");
 }
 
 TEST_F(WindowBackend, AnUnchangedFrameIsNeverPresentedAgain) {
     FrameCells frame = FirstGameFrame();
-    const ScreenHandle screen = ShowNewScreen(frame);
-    SleepMs(kPaintWaitMs);
-    const int presents = WindowPlatformView().presents;
-    constexpr int kFrames = 500;
-    for (int i = 0; i < kFrames; ++i) {
-        ClockNow();
-        WriteScreen(screen, frame.data(), kScreenCells);
-    }
-    SleepMs(kPaintWaitMs);
+    ScreenHandle screen = 0;
+    int presents = 0;
+    AsGame([&] {
+        screen = ShowNewScreen(frame);
+        presents = WindowPlatformView().presents;
+        constexpr int kFrames = 500;
+        constexpr int kPauseEvery = 100;  // so that the frames span many display refreshes
+        for (int i = 0; i < kFrames; ++i) {
+            ClockNow();
+            WriteScreen(screen, frame.data(), kScreenCells);
+            if (i % kPauseEvery == 0) {
+                SleepMs(kPaintWaitMs / 2);
+            }
+        }
+    });
     EXPECT_EQ(WindowPlatformView().presents, presents);
     frame[0] = u'X';
-    WriteScreen(screen, frame.data(), kScreenCells);
-    SleepMs(kPaintWaitMs);
+    AsGame([&] {
+        SleepMs(kPaintWaitMs);
+        WriteScreen(screen, frame.data(), kScreenCells);
+    });
     EXPECT_EQ(WindowPlatformView().presents, presents + 1);
 }
 
 TEST_F(WindowBackend, AtMostOnePresentPerRefreshAndTheNewestFrameWins) {
-    const FrameCells first = FirstGameFrame();
-    FrameCells changing = first;
-    const ScreenHandle screen = ShowNewScreen(first);
-    const int presentsBefore = WindowPlatformView().presents;
-    const double refreshMs = RefreshMilliseconds(WindowPlatformView());
-    const auto start = std::chrono::steady_clock::now();
-    constexpr auto kRunFor = std::chrono::milliseconds(300);
-    int frames = 0;
-    while (std::chrono::steady_clock::now() - start < kRunFor) {
-        ClockNow();
-        changing[frames % kScreenCells] = frames % 2 == 0 ? u'+' : u'-';
-        WriteScreen(screen, changing.data(), kScreenCells);
-        ++frames;
-    }
-    const double elapsedMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const int presents = WindowPlatformView().presents - presentsBefore;
-    EXPECT_GT(frames, presents * 2) << "the loop must not wait for the window";
-    EXPECT_GE(presents, 1);
-    EXPECT_LE(presents, elapsedMs / refreshMs + 1);
     const FrameCells newest = FirstTitleFrame();
-    WriteScreen(screen, changing.data(), kScreenCells);
-    WriteScreen(screen, newest.data(), kScreenCells);
-    SleepMs(kPaintWaitMs);
+    AsGame([&] {
+        FrameCells changing = FirstGameFrame();
+        const ScreenHandle screen = ShowNewScreen(changing);
+        const int presentsBefore = WindowPlatformView().presents;
+        const double refreshMs = RefreshMilliseconds(WindowPlatformView());
+        const auto start = std::chrono::steady_clock::now();
+        constexpr auto kRunFor = std::chrono::milliseconds(300);
+        int frames = 0;
+        while (std::chrono::steady_clock::now() - start < kRunFor) {
+            ClockNow();
+            changing[frames % kScreenCells] = frames % 2 == 0 ? u'+' : u'-';
+            WriteScreen(screen, changing.data(), kScreenCells);
+            ++frames;
+        }
+        const double elapsedMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        const int presents = WindowPlatformView().presents - presentsBefore;
+        EXPECT_GT(frames, presents * 2) << "the loop must not wait for the window";
+        EXPECT_GE(presents, 1);
+        EXPECT_LE(presents, elapsedMs / refreshMs + 1);
+        WriteScreen(screen, changing.data(), kScreenCells);
+        WriteScreen(screen, newest.data(), kScreenCells);
+        SleepMs(kPaintWaitMs);
+        ClockNow();
+    });
     EXPECT_EQ(DescribeDifferences(FrameRows(newest.data()), ReadWindow()), "");
 }
 
 TEST_F(WindowBackend, TheTitleShowsTheLastTextSet) {
-    SetWindowTitle(u"Gloomhall: Descent - FPS: 1");
-    SetWindowTitle(u"Gloomhall: Descent - FPS: 2500.5");
-    SleepMs(150);
+    AsGame([] {
+        SetWindowTitle(u"Gloomhall: Descent - FPS: 1");
+        SetWindowTitle(u"Gloomhall: Descent - FPS: 2500.5");
+        SleepMs(150);
+        ClockNow();
+    });
     EXPECT_STREQ(SDL_GetWindowTitle(WindowPlatformView().window),
                  "Gloomhall: Descent - FPS: 2500.5");
 }
 
 TEST_F(WindowBackend, AResizedWindowShowsTheWholeGridAgainCentred) {
     const FrameCells frame = FirstGameFrame();
-    ShowNewScreen(frame);
     WindowView& view = WindowPlatformView();
     constexpr int kWidth = 1301;
     constexpr int kHeight = 977;
     SDL_SetWindowSize(view.window, kWidth, kHeight);
-    SleepMs(kPaintWaitMs);
+    AsGame([&] { ShowNewScreen(frame); });
     const CellLayout expected = LayOutGrid(kWidth, kHeight, view.font.cellAspect);
     EXPECT_EQ(view.layout.width, expected.width);
     EXPECT_EQ(view.layout.height, expected.height);

@@ -6,5 +6,5 @@
 int main(int, char** argv) {
     StartWindowPlatform(kGameTitle);
     StartSound(argv[0]);
-    RunGloomhall();
+    RunWindowGame(RunGloomhall);  // never returns: the game, or the closed window, ends it
 }

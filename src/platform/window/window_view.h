@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <string>
 
 #include "platform/window/cell_layout.h"
@@ -17,8 +18,8 @@ struct WindowView {
     CellLayout layout;               // in the renderer's output pixels
     CellPainter painter;
     WindowFont font;
-    bool pictureLost = true;  // the window must be presented again even if no cell changed
-    int presents = 0;         // how many times the window was presented
+    bool pictureLost = true;        // the window must be presented again even if no cell changed
+    std::atomic<int> presents = 0;  // how many times the window was presented
 };
 
 // Opens a window titled `title` sized to fit the display, with the font already open in
