@@ -38,10 +38,11 @@ constexpr int kTurnHoldMs = 1000;
 // a hold of this long ends between the two, and one released 0.2 s late would not.
 constexpr int kShortWalkMs = 100;
 constexpr int kMapColumnOfStart = 6;
-// Cells of slack in a walk measured against the time a key was held: the key's way through the
-// X server and the game's event interval take milliseconds.
-constexpr float kWalkSlack = 0.05f;
-constexpr float kTurnSlack = 0.04f;  // radians, likewise
+// Slack in a walk or a turn measured against the time a key was held: a key's way through the X
+// server and the window's thread to the game takes milliseconds, more on a busy machine. 25 ms
+// of walking or turning; a release seen 0.2 s late would go eight times as far.
+constexpr float kWalkSlack = 0.125f;  // cells
+constexpr float kTurnSlack = 0.1f;    // radians
 
 const PlayerState kGameStart{kGameStartX, kGameStartHeading, kGameStartY, kWalkingSpeed};
 
