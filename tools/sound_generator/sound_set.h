@@ -41,8 +41,6 @@ constexpr bool RendersEveryGameSoundOnce() {
     for (const char16_t* path : kGameSounds) {
         int renderings = 0;
         for (const SoundFile& sound : kSoundSet) {
-            // By text: addresses of distinct arrays are not comparable while compiling under
-            // AddressSanitizer.
             renderings += std::u16string_view(sound.requestPath) == path ? 1 : 0;
         }
         if (renderings != 1) {
