@@ -27,12 +27,12 @@ void HandOverCells(WindowBackend& backend, std::int64_t now, bool atOnce) {
     if (!atOnce && now - game.lastHandoverAt < handover.refreshTicks) {
         return;
     }
+    game.lastHandoverAt = now;  // looked at: a still view is compared once per refresh
     const char16_t* shown = ShownCells(game.screens);
     if (!atOnce && std::equal(game.handedOver.begin(), game.handedOver.end(), shown)) {
         return;
     }
     std::copy(shown, shown + kScreenCells, game.handedOver.begin());
-    game.lastHandoverAt = now;
     std::unique_lock<std::mutex> hold(handover.lock);
     handover.cells = game.handedOver;
     handover.cellsFresh = true;
