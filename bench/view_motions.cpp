@@ -14,7 +14,9 @@ constexpr float kWalkPerFrame = 5.0f / 60.0f;  // cells: walking speed at 60 fra
 // In the large room at the top of the level, looking along it toward increasing x.
 constexpr PlayerState kStartView{2.0f, 1.5707964f, 5.5f, 5.0f};
 
-ScreenBuffer DrawFrame(const PlayerState& viewer) {
+}  // namespace
+
+ScreenBuffer DrawGameFrame(const PlayerState& viewer) {
     static const LevelMap map = BuildLevelMap();
     static const WeaponSprite pistol = BuildPistolSprite();
     static const WeaponSprite shotgun = BuildShotgunSprite();
@@ -25,15 +27,13 @@ ScreenBuffer DrawFrame(const PlayerState& viewer) {
     return buffer;
 }
 
-}  // namespace
-
 std::vector<ScreenBuffer> MakeFrames(Motion motion) {
     std::vector<ScreenBuffer> frames;
     PlayerState viewer = kStartView;
     for (int way = 0; way < 2; ++way) {
         const float sign = way == 0 ? 1.0f : -1.0f;
         for (int frame = 0; frame < kFramesPerWay; ++frame) {
-            frames.push_back(DrawFrame(viewer));
+            frames.push_back(DrawGameFrame(viewer));
             switch (motion) {
                 case Motion::Still:
                     break;

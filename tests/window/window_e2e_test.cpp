@@ -15,11 +15,10 @@
 
 #include "cell_reader.h"
 #include "flow/entry.h"
-#include "flow/level_data.h"
-#include "game/column_pass.h"
 #include "game/game_loop.h"
 #include "game/movement.h"
 #include "render/hud.h"
+#include "view_motions.h"
 #include "window_frames.h"
 #include "x11_session.h"
 
@@ -53,19 +52,6 @@ std::string WorkFile(const std::string& name) {
 
 double SecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
-}
-
-// The game's frame for a view with nothing else changed since its start: the view and the
-// overlays exactly as the game composes them.
-FrameCells GameFrameOf(const PlayerState& viewer) {
-    static const LevelMap map = BuildLevelMap();
-    static const WeaponSprite pistol = BuildPistolSprite();
-    static const WeaponSprite shotgun = BuildShotgunSprite();
-    ScreenBuffer buffer{};
-    DrawColumnPass(buffer, map, viewer, CastMode::Game, ShadePalette::Dark);
-    DrawHud(buffer, map, viewer.x, viewer.y, GameFlags{}, pistol, shotgun);
-    buffer[kScreenCells - 1] = 0;
-    return buffer;
 }
 
 int CellsDiffering(const CellRows& seen, const FrameCells& frame) {
@@ -104,7 +90,7 @@ ViewMatch ClosestViews(const CellRows& seen, PlayerState from, PlayerState to) {
         int bestSample = 0;
         for (int sample = 0; sample <= kSamples; ++sample) {
             const PlayerState view = Between(from, to, static_cast<double>(sample) / kSamples);
-            const int differing = CellsDiffering(seen, GameFrameOf(view));
+            const int differing = CellsDiffering(seen, DrawGameFrame(view));
             if (differing < best.differingCells) {
                 best = {view, view, differing};
                 bestSample = sample;
@@ -255,7 +241,7 @@ TEST_F(WindowInXvfb, TurnsForAsLongAsRightIsHeldAndTakesTwoKeysAtOnce) {
     StartGame();
     const WindowImage firstFrame = PlayToTheFirstGameFrame();
     ASSERT_FALSE(HasFailure());
-    EXPECT_EQ(CellsDiffering(Read(firstFrame), GameFrameOf(kGameStart)), 0)
+    EXPECT_EQ(CellsDiffering(Read(firstFrame), DrawGameFrame(kGameStart)), 0)
         << "the test composes the game's frames as the game does";
     EXPECT_TRUE(WriteGreyPng(firstFrame, GLOOMHALL_SCREENSHOT)) << GLOOMHALL_SCREENSHOT;
     const std::regex titleWithRate("Gloomhall: Descent - FPS: [0-9.e+]+");
