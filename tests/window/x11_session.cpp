@@ -6,6 +6,7 @@
 #include <png.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +34,11 @@ void RedirectTo(const std::string& path, int stream) {
         dup2(file, stream);
         close(file);
     }
+}
+
+// A child started by the test ends with it, even when a time limit kills the test.
+void EndWithParent() {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
 }
 
 [[noreturn]] void ExecOrExit(const std::vector<std::string>& command) {
@@ -65,6 +71,12 @@ std::string ReadDisplayNumber(int pipeRead) {
     return {};
 }
 
+// The game's windows come and go as it starts and ends; a request about one that has just gone
+// fails, and the test goes on as if it had not seen it, where Xlib would end the process.
+int IgnoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
 }  // namespace
 
 X11Session::X11Session() {
@@ -74,6 +86,7 @@ X11Session::X11Session() {
     }
     server_ = fork();
     if (server_ == 0) {
+        EndWithParent();
         close(fds[0]);
         RedirectTo("/dev/null", STDERR_FILENO);
         ExecOrExit({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
@@ -86,6 +99,7 @@ X11Session::X11Session() {
         throw std::runtime_error("Xvfb did not start");
     }
     displayName_ = ":" + number;
+    XSetErrorHandler(IgnoreXErrors);
     display_ = XOpenDisplay(displayName_.c_str());
     if (display_ == nullptr) {
         throw std::runtime_error("cannot connect to Xvfb on " + displayName_);
@@ -123,8 +137,8 @@ Window X11Session::WaitForWindowOf(pid_t pid, int timeoutMs) {
                 value != nullptr && items == 1 &&
                 *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid)) {
                 XWindowAttributes attributes{};
-                XGetWindowAttributes(display_, children[i], &attributes);
-                found = attributes.map_state == IsViewable ? children[i] : 0;
+                const bool known = XGetWindowAttributes(display_, children[i], &attributes) != 0;
+                found = known && attributes.map_state == IsViewable ? children[i] : 0;
             }
             if (value != nullptr) {
                 XFree(value);
@@ -210,6 +224,7 @@ pid_t StartOnDisplay(const X11Session& session, const std::string& program,
                      const std::string& errorFile) {
     const pid_t child = fork();
     if (child == 0) {
+        EndWithParent();
         setenv("DISPLAY", session.DisplayName().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");

@@ -44,8 +44,10 @@ bool OpenWindowView(WindowView& view, const char* title, std::string& error) {
     const int width =
         static_cast<int>(std::lround(kScreenColumns * cellHeight * view.font.cellAspect));
     const int height = kScreenRows * cellHeight;
-    view.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Hidden until the renderer is made: making it can put a new window in place of this one.
+    view.window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (view.window == nullptr) {
         error = SDL_GetError();
         return false;
@@ -58,6 +60,7 @@ bool OpenWindowView(WindowView& view, const char* title, std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    SDL_ShowWindow(view.window);
     FitViewToWindow(view);
     return true;
 }
