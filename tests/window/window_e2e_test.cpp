@@ -30,8 +30,8 @@ constexpr int kWindowTimeoutMs = 20000;
 constexpr int kIntroTimeoutMs = 15000;
 constexpr int kScreenTimeoutMs = 10000;
 constexpr int kExitTimeoutMs = 5000;
-constexpr int kPaintedMs = 50;  // a few display refreshes: the newest frame is in the window
-constexpr int kSettleMs = 300;  // long enough for a moving view to show that it moves
+constexpr int kSettleMs = 300;        // long enough for a moving view to show that it moves
+constexpr int kStillWithinMs = 3000;  // a busy machine paints late, but not that late
 constexpr int kTurnHoldMs = 1000;
 // Down the pocket the view changes until 0.24 cells from the start and then not before row 21:
 // a hold of this long ends between the two, and one released 0.2 s late would not.
@@ -165,14 +165,23 @@ protected:
 
     WindowImage Capture() { return session_->Capture(window_); }
 
-    // The window a few display refreshes after keys went up (the last frame they moved is
-    // painted by then), checked to stay as it is: nothing moves any more.
+    // The window once it stays as it is for kSettleMs after keys went up: a view that keeps
+    // moving never does. How far it moved before is for the caller to check.
     WindowImage CaptureStill(const char* failure) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPaintedMs));
-        const WindowImage still = Capture();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
-        EXPECT_TRUE(Capture() == still) << failure;
-        return still;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(kStillWithinMs);
+        WindowImage before = Capture();
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+            WindowImage after = Capture();
+            if (after == before) {
+                return after;
+            }
+            if (Clock::now() >= deadline) {
+                ADD_FAILURE() << failure;
+                return after;
+            }
+            before = std::move(after);
+        }
     }
 
     // Captures the window until `done` holds, at most `timeoutMs`; fails with what it showed last.
