@@ -51,7 +51,7 @@ protected:
         Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
         AsGame([] {
             ClockNow();
-            for (int key = 1; key < kWindowKeyCount; ++key) {
+            for (int key = 1; key < kVirtualKeyCount; ++key) {
                 KeyState(key);
             }
         });

@@ -43,14 +43,14 @@ struct Handover {
 
 // The game's side, touched only by the game's thread.
 struct GameSide {
-    WindowKeyboard keyboard;
+    KeyLatches keys;
     ConsoleScreens screens;
     ScreenCells handedOver{};  // the cells last handed to the window
     std::int64_t lastHandoverAt = 0;
     std::u16string title;
     std::u16string titleHandedOver;
     std::int64_t lastTitleAt = 0;
-    std::vector<KeyChange> keys;  // scratch for the key changes taken in
+    std::vector<KeyChange> changes;  // scratch for the key changes taken in
 };
 
 // The window's side, touched only by the main thread.

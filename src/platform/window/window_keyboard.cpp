@@ -85,35 +85,27 @@ int VirtualKeyOf(const SDL_Keysym& key) {
     return typesAnotherScript ? VirtualKeyByPlace(key.scancode) : 0;
 }
 
-void ApplyKeyDown(WindowKeyboard& keyboard, const SDL_Keysym& key, bool repeat) {
+void ApplyKeyDown(KeyLatches& keys, const SDL_Keysym& key, bool repeat) {
     const int virtualKey = VirtualKeyOf(key);
     if (virtualKey == 0) {
         return;
     }
-    WindowKey& slot = keyboard.keys[virtualKey];
-    slot.pressed = slot.pressed || !repeat;
-    slot.down = true;
+    if (repeat) {
+        ReportKeyDown(keys[virtualKey]);
+    } else {
+        PressKey(keys[virtualKey]);
+    }
 }
 
-void ApplyKeyUp(WindowKeyboard& keyboard, const SDL_Keysym& key) {
+void ApplyKeyUp(KeyLatches& keys, const SDL_Keysym& key) {
     const int virtualKey = VirtualKeyOf(key);
     if (virtualKey != 0) {
-        keyboard.keys[virtualKey].down = false;
+        ReleaseKey(keys[virtualKey]);
     }
 }
 
-void ReleaseAllWindowKeys(WindowKeyboard& keyboard) {
-    for (WindowKey& key : keyboard.keys) {
-        key.down = false;
+void ReleaseAllWindowKeys(KeyLatches& keys) {
+    for (KeyLatch& key : keys) {
+        ReleaseKey(key);
     }
-}
-
-std::int16_t QueryWindowKey(WindowKeyboard& keyboard, int virtualKey) {
-    if (virtualKey <= 0 || virtualKey >= kWindowKeyCount) {
-        return 0;
-    }
-    WindowKey& key = keyboard.keys[virtualKey];
-    const unsigned bits = (key.down ? kKeyDownBit : 0u) | (key.pressed ? kKeyPressedBit : 0u);
-    key.pressed = false;
-    return static_cast<std::int16_t>(bits);
 }

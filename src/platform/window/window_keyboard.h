@@ -7,30 +7,17 @@
 
 #include <SDL.h>
 
-#include <array>
-#include <cstdint>
-
-inline constexpr int kWindowKeyCount = 256;  // virtual-key codes are one byte
-
-struct WindowKey {
-    bool down = false;     // as the last event of this key left it
-    bool pressed = false;  // the latch: went down since the last query
-};
-
-struct WindowKeyboard {
-    std::array<WindowKey, kWindowKeyCount> keys{};
-};
+#include "platform/key_latch.h"
 
 // The virtual-key code of a key of the window's keyboard, or 0 for a key the game never names.
 int VirtualKeyOf(const SDL_Keysym& key);
 
-// A key went down (`repeat`: the keyboard's autorepeat of a key already down, which is no new
-// press) or up. Keys without a virtual-key code are ignored.
-void ApplyKeyDown(WindowKeyboard& keyboard, const SDL_Keysym& key, bool repeat);
-void ApplyKeyUp(WindowKeyboard& keyboard, const SDL_Keysym& key);
+// A key went down: a press, or (`repeat`) the keyboard's autorepeat of a key held, which is a
+// press only if the key was taken to be up. Keys without a virtual-key code are ignored.
+void ApplyKeyDown(KeyLatches& keys, const SDL_Keysym& key, bool repeat);
+
+// A key went up; its latch, if not yet read, stays set.
+void ApplyKeyUp(KeyLatches& keys, const SDL_Keysym& key);
 
 // Every key up, as when the window loses the focus; latches are kept.
-void ReleaseAllWindowKeys(WindowKeyboard& keyboard);
-
-// Down bit while the key is down, pressed bit from the latch, which the query clears.
-std::int16_t QueryWindowKey(WindowKeyboard& keyboard, int virtualKey);
+void ReleaseAllWindowKeys(KeyLatches& keys);

@@ -61,19 +61,19 @@ void HandOverTitle(WindowBackend& backend, std::int64_t now) {
     WakeWindow();
 }
 
-void ApplyKeyChange(WindowKeyboard& keyboard, const KeyChange& change) {
+void ApplyKeyChange(KeyLatches& keys, const KeyChange& change) {
     switch (change.kind) {
         case KeyChange::Kind::Down:
-            ApplyKeyDown(keyboard, change.key, false);
+            ApplyKeyDown(keys, change.key, false);
             break;
         case KeyChange::Kind::Repeat:
-            ApplyKeyDown(keyboard, change.key, true);
+            ApplyKeyDown(keys, change.key, true);
             break;
         case KeyChange::Kind::Up:
-            ApplyKeyUp(keyboard, change.key);
+            ApplyKeyUp(keys, change.key);
             break;
         case KeyChange::Kind::AllUp:
-            ReleaseAllWindowKeys(keyboard);
+            ReleaseAllWindowKeys(keys);
             break;
     }
 }
@@ -86,13 +86,13 @@ void TakeKeyChanges(WindowBackend& backend) {
     GameSide& game = backend.game;
     {
         const std::lock_guard<std::mutex> hold(handover.lock);
-        game.keys.swap(handover.keys);
+        game.changes.swap(handover.keys);
         handover.keysWaiting = false;
     }
-    for (const KeyChange& change : game.keys) {
-        ApplyKeyChange(game.keyboard, change);
+    for (const KeyChange& change : game.changes) {
+        ApplyKeyChange(game.keys, change);
     }
-    game.keys.clear();
+    game.changes.clear();
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ void PrintText(const char* text) {
 }
 
 std::int16_t KeyState(int virtualKey) {
-    return QueryWindowKey(Backend().game.keyboard, virtualKey);
+    return TakeKeyState(Backend().game.keys, virtualKey);
 }
 
 std::int64_t ClockNow() {
