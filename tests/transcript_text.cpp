@@ -79,17 +79,17 @@ std::string ReadFixture(const std::string& name) {
     return text.str();
 }
 
-namespace {
-const std::string kFrameLine = "frame ";
-}  // namespace
-
 std::vector<std::u16string> FirstFrameOfScreen(const std::string& transcript, int screen) {
-    const std::string ending = " " + std::to_string(screen);
     for (const std::string& line : TranscriptEvents(transcript)) {
-        if (line.rfind(kFrameLine, 0) == 0 && line.size() > ending.size() &&
-            line.compare(line.size() - ending.size(), ending.size(), ending) == 0) {
-            return TranscriptFrame(transcript, std::stoi(line.substr(kFrameLine.size())));
+        std::istringstream fields(line);
+        std::string word;
+        int frame = 0;
+        int presentedTo = 0;
+        if (fields >> word >> frame >> presentedTo && word == "frame" && presentedTo == screen) {
+            return TranscriptFrame(transcript, frame);
         }
     }
-    throw std::runtime_error("transcript has no frame of screen " + std::to_string(screen));
+    std::string message = "transcript has no frame of screen ";
+    message += std::to_string(screen);
+    throw std::runtime_error(message);
 }
