@@ -1,31 +1,31 @@
 #include "platform/posix/clock.h"
 
+#include <cerrno>
+#include <ctime>
+
 namespace {
 
-constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::int64_t kNanosecondsPerTick = 100;
-constexpr long kNanosecondsPerSecond = 1000000000L;
-constexpr long kNanosecondsPerMillisecond = 1000000L;
-constexpr int kMillisecondsPerSecond = 1000;
 
 }  // namespace
 
 std::int64_t MonotonicTicks() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * kTicksPerSecond +
+    return static_cast<std::int64_t>(now.tv_sec) * kClockTicksPerSecond +
            static_cast<std::int64_t>(now.tv_nsec) / kNanosecondsPerTick;
 }
 
-timespec MonotonicTimeAfter(int milliseconds) {
-    timespec time{};
-    clock_gettime(CLOCK_MONOTONIC, &time);
-    time.tv_sec += milliseconds / kMillisecondsPerSecond;
-    time.tv_nsec +=
-        static_cast<long>(milliseconds % kMillisecondsPerSecond) * kNanosecondsPerMillisecond;
-    if (time.tv_nsec >= kNanosecondsPerSecond) {
-        time.tv_sec += 1;
-        time.tv_nsec -= kNanosecondsPerSecond;
+// A relative sleep towards a monotonic deadline: nanosleep is in every POSIX system, where an
+// absolute clock_nanosleep is not (macOS has none).
+bool SleepUntil(std::int64_t deadline) {
+    for (std::int64_t left = deadline - MonotonicTicks(); left > 0;
+         left = deadline - MonotonicTicks()) {
+        const timespec wait{static_cast<time_t>(left / kClockTicksPerSecond),
+                            static_cast<long>((left % kClockTicksPerSecond) * kNanosecondsPerTick)};
+        if (nanosleep(&wait, nullptr) != 0 && errno == EINTR) {
+            return false;
+        }
     }
-    return time;
+    return true;
 }

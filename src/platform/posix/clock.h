@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 
-inline constexpr std::int64_t kTicksPerMillisecond = 10000;
+#include "platform/platform.h"
+
+inline constexpr std::int64_t kTicksPerMillisecond = kClockTicksPerSecond / 1000;
 
 // Monotonic time in 100-nanosecond ticks.
 std::int64_t MonotonicTicks();
 
-// The monotonic clock's reading `milliseconds` from now, for clock_nanosleep.
-timespec MonotonicTimeAfter(int milliseconds);
+// Sleeps until MonotonicTicks reaches `deadline`. Returns false if a signal cut the sleep short
+// (call it again with the same deadline to sleep the rest), true once the deadline has passed.
+bool SleepUntil(std::int64_t deadline);

@@ -2,11 +2,9 @@
 // and the painter.
 #include "platform/posix/terminal_platform.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "platform/platform.h"
@@ -144,9 +142,9 @@ void SleepMs(int milliseconds) {
         return;
     }
     TerminalBackend& backend = Backend();
-    const timespec deadline = MonotonicTimeAfter(milliseconds);
+    const std::int64_t deadline = MonotonicTicks() + milliseconds * kTicksPerMillisecond;
     // A signal cuts the sleep short: act on it, then sleep the rest.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    while (!SleepUntil(deadline)) {
         HandleSignals(backend, MonotonicTicks());
     }
 }
