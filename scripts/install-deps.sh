@@ -6,8 +6,9 @@ set -euo pipefail
 
 play_packages=(build-essential cmake ninja-build pkgconf libsdl2-mixer-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang)
-# The terminal tests: a terminal emulator library, and libFuzzer for clang.
-test_packages+=(libvterm-dev libclang-rt-14-dev)
+# The terminal tests: a terminal emulator library; libFuzzer for the default clang (libclang-rt-dev
+# follows the default clang version, as the clang package does).
+test_packages+=(libvterm-dev libclang-rt-dev)
 # The Windows build: cross compiler, GoogleTest's source, wine, a virtual X server and a key
 # typist for the console window, python3 for the random-walk script.
 test_packages+=(g++-mingw-w64-x86-64-posix googletest wine64 wine xvfb xdotool python3)

@@ -1,7 +1,10 @@
 // The order of a whole run: intro, title screen, game, and the ways out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <sstream>
+#include <system_error>
 
 #include "flow/level_data.h"
 #include "game/game_loop.h"
@@ -102,6 +105,88 @@ TEST(ProgramFlow, AShotBlockChangesOnlyTheGamesCopyOfTheLevel) {
     RunGameFrame(game);
     EXPECT_EQ(game.map[19 * 30 + 6], u'.');
     EXPECT_EQ(built[19 * 30 + 6], u'#');
+}
+
+// Stands for a disk that fills up: keeps the first `room` bytes written to it, then fails as a
+// full disk does.
+class FillingDisk : public std::streambuf {
+public:
+    explicit FillingDisk(std::size_t room) : room_(room) {}
+    const std::string& Kept() const { return kept_; }
+
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+        const auto taken = std::min(static_cast<std::size_t>(count), room_ - kept_.size());
+        kept_.append(bytes, taken);
+        if (taken < static_cast<std::size_t>(count)) {
+            errno = ENOSPC;
+        }
+        return static_cast<std::streamsize>(taken);
+    }
+    int_type overflow(int_type byte) override {
+        const char text = traits_type::to_char_type(byte);
+        return xsputn(&text, 1) == 1 ? byte : traits_type::eof();
+    }
+
+private:
+    std::size_t room_;
+    std::string kept_;
+};
+
+// Stands for output that takes every byte but fails when flushed, as an I/O error shows.
+class FailingFlush : public std::stringbuf {
+protected:
+    int sync() override {
+        errno = EIO;
+        return -1;
+    }
+};
+
+bool EndsAsIfComplete(const std::string& transcript) {
+    const auto endsWith = [&](const std::string& tail) {
+        return transcript.size() >= tail.size() &&
+               transcript.compare(transcript.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return endsWith("exit 0\n") || endsWith("end of script\n");
+}
+
+TEST(ProgramFlow, ATranscriptThatCannotBeWrittenInFullEndsTheRunAsAFailure) {
+    const std::string script = ReadFixture("enter-then-escape.txt");
+    const std::string whole = ReadFixture("enter-then-escape.out");
+    const std::string diskFull =
+        "cannot write the transcript: " + std::generic_category().message(ENOSPC);
+    struct Case {
+        std::size_t room;
+        int code;
+        std::string error;
+    };
+    const Case cases[] = {
+        {0, kTranscriptFailedStatus, diskFull},                 // the first line fails
+        {5000, kTranscriptFailedStatus, diskFull},              // inside the first frame
+        {whole.size() - 1, kTranscriptFailedStatus, diskFull},  // the last byte fails
+        {whole.size(), 0, ""},
+    };
+    for (const Case& c : cases) {
+        FillingDisk disk(c.room);
+        std::ostream transcript(&disk);
+        const ScriptedRunEnded ended = RunProgramScriptInto(script, transcript);
+        EXPECT_EQ(ended.code, c.code) << "room " << c.room;
+        EXPECT_EQ(ended.error, c.error) << "room " << c.room;
+        EXPECT_EQ(disk.Kept(), whole.substr(0, c.room)) << "room " << c.room;
+        EXPECT_EQ(EndsAsIfComplete(disk.Kept()), c.code == 0) << "room " << c.room;
+    }
+}
+
+TEST(ProgramFlow, AFailedFlushAtEitherEndOfARunMakesItAFailure) {
+    const std::string ioError =
+        "cannot write the transcript: " + std::generic_category().message(EIO);
+    for (const std::string script : {"0 ^ESC\n", "0\n"}) {  // EndProcess; the script runs out
+        FailingFlush output;
+        std::ostream transcript(&output);
+        const ScriptedRunEnded ended = RunProgramScriptInto(script, transcript);
+        EXPECT_EQ(ended.code, kTranscriptFailedStatus) << script;
+        EXPECT_EQ(ended.error, ioError) << script;
+    }
 }
 
 }  // namespace

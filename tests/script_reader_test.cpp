@@ -9,26 +9,50 @@
 
 namespace {
 
-std::vector<ScriptLine> Read(const std::string& text) {
+Script Read(const std::string& text, std::int64_t maxBytes = kMaxScriptBytes) {
     std::istringstream in(text);
-    return ReadScript(in);
+    return ReadScript(in, maxBytes);
 }
 
-TEST(ScriptReader, ReadsTicksAndChangesAndSkipsBlankAndCommentLines) {
-    const auto script = Read("# comment\n\n0\n  \t\n166667 +W ^SPACE -LEFT\r\n  # indented\n-5\n");
-    ASSERT_EQ(script.size(), 3u);
-    EXPECT_EQ(script[0].lineNumber, 3);
-    EXPECT_EQ(script[0].ticks, 0);
-    EXPECT_EQ(script[1].lineNumber, 5);
-    EXPECT_EQ(script[1].ticks, 166667);
-    ASSERT_EQ(script[1].changes.size(), 3u);
-    EXPECT_EQ(script[1].changes[0].kind, KeyChangeKind::Down);
-    EXPECT_EQ(script[1].changes[0].virtualKey, kKeyW);
-    EXPECT_EQ(script[1].changes[1].kind, KeyChangeKind::Tap);
-    EXPECT_EQ(script[1].changes[1].virtualKey, kKeySpace);
-    EXPECT_EQ(script[1].changes[2].kind, KeyChangeKind::Up);
-    EXPECT_EQ(script[1].changes[2].virtualKey, kKeyLeft);
-    EXPECT_EQ(script[2].ticks, -5);
+TEST(ScriptReader, KeepsTheClockLinesAndSkipsBlankAndCommentLines) {
+    const Script script =
+        Read("# comment\n\n0\n  \t\n166667 +W ^SPACE -LEFT\r\n  # indented\n\v\f\n-5\n");
+    EXPECT_EQ(script.clockLines, "0\n166667 +W ^SPACE -LEFT\n-5\n");
+}
+
+TEST(ScriptReader, ParsesTicksAndKeyChangesInOrder) {
+    const ScriptLine line = ParseScriptLine("  166667 +W\t^SPACE   -LEFT ");
+    EXPECT_EQ(line.ticks, 166667);
+    ASSERT_EQ(line.changes.size(), 3u);
+    EXPECT_EQ(line.changes[0].kind, KeyChangeKind::Down);
+    EXPECT_EQ(line.changes[0].virtualKey, kKeyW);
+    EXPECT_EQ(line.changes[1].kind, KeyChangeKind::Tap);
+    EXPECT_EQ(line.changes[1].virtualKey, kKeySpace);
+    EXPECT_EQ(line.changes[2].kind, KeyChangeKind::Up);
+    EXPECT_EQ(line.changes[2].virtualKey, kKeyLeft);
+    EXPECT_EQ(ParseScriptLine("-5").ticks, -5);
+    EXPECT_TRUE(ParseScriptLine("-5").changes.empty());
+}
+
+TEST(ScriptReader, EndsALineAtLfCrlfOrALoneCr) {
+    struct Case {
+        std::string text;
+        std::string clockLines;
+    };
+    const Case cases[] = {
+        {"0\n1 +W\n2\n", "0\n1 +W\n2\n"},
+        {"0\r\n1 +W\r\n2\r\n", "0\n1 +W\n2\n"},
+        {"0\r1 +W\r2\r", "0\n1 +W\n2\n"},         // old Mac line ends
+        {"# title\r0\r1 +W\r2", "0\n1 +W\n2\n"},  // a comment ends at its CR
+        {"0\r\n1 +W\r2\n", "0\n1 +W\n2\n"},       // mixed
+        {"0\n\r1\r\r2\n\n", "0\n1\n2\n"},         // LF CR and CR CR hold blank lines
+        {"0 +W\r\r\n-3", "0 +W\n-3\n"},           // CR, then CRLF: one blank line
+        {"", ""},
+        {"\r\n\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Read(c.text).clockLines, c.clockLines) << testing::PrintToString(c.text);
+    }
 }
 
 TEST(ScriptReader, KnowsEveryKeyByItsName) {
@@ -44,9 +68,9 @@ TEST(ScriptReader, KnowsEveryKeyByItsName) {
 }
 
 struct MalformedCase {
-    const char* script;
-    int line;
-    const char* mentions;
+    std::string script;
+    std::int64_t line;
+    std::string mentions;
 };
 
 class MalformedScript : public testing::TestWithParam<MalformedCase> {};
@@ -55,28 +79,70 @@ TEST_P(MalformedScript, IsRejectedNamingTheLine) {
     const MalformedCase c = GetParam();
     try {
         Read(c.script);
-        FAIL() << "accepted: " << c.script;
+        FAIL() << "accepted: " << testing::PrintToString(c.script.substr(0, 80));
     } catch (const ScriptError& error) {
         EXPECT_EQ(error.lineNumber, c.line);
         const std::string message = error.what();
         EXPECT_NE(message.find("line " + std::to_string(c.line) + ":"), std::string::npos)
             << message;
         EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+        EXPECT_LT(message.size(), 300u);
+        for (const char byte : message) {
+            const auto code = static_cast<unsigned char>(byte);
+            EXPECT_TRUE(code >= 0x20 && code != 0x7F) << "control byte " << int{code};
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedScript,
-                         testing::Values(MalformedCase{"0\nabc\n", 2, "whole number"},
-                                         MalformedCase{"0\n12x\n", 2, "whole number"},
-                                         MalformedCase{"1.5\n", 1, "whole number"},
-                                         MalformedCase{"+W\n", 1, "whole number"},
-                                         MalformedCase{"0\n0 W\n", 2, "must start with"},
-                                         MalformedCase{"0 +JUMP\n", 1, "unknown key 'JUMP'"},
-                                         MalformedCase{"0 +\n", 1, "unknown key ''"},
-                                         MalformedCase{"99999999999999999999\n", 1, "64-bit"},
-                                         MalformedCase{"9223372036854775807\n# c\n1\n", 3,
-                                                       "64-bit"},
-                                         MalformedCase{"-9223372036854775807\n-2\n", 2, "64-bit"}));
+const std::string kLongWord(4000, 'A');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedScript,
+    testing::Values(
+        MalformedCase{"0\nabc\n", 2, "whole number of ticks first, found 'abc'"},
+        MalformedCase{"0\n12x\n", 2, "whole number"}, MalformedCase{"1.5\n", 1, "whole number"},
+        MalformedCase{"+W\n", 1, "whole number"}, MalformedCase{"0\n0 W\n", 2, "must start with"},
+        MalformedCase{"0 +JUMP\n", 1, "unknown key 'JUMP'"},
+        MalformedCase{"0 +\n", 1, "unknown key ''"},
+        MalformedCase{"99999999999999999999\n", 1, "64-bit"},
+        MalformedCase{"9223372036854775807\n# c\n1\n", 3, "64-bit"},
+        MalformedCase{"-9223372036854775807\n-2\n", 2, "64-bit"},
+        // Line numbers count every line end: LF, CRLF and a lone CR.
+        MalformedCase{"0\r\r\n\rBAD\n", 4, "found 'BAD'"},
+        MalformedCase{"# a\r\n# b\r0 +JUMP\r", 3, "unknown key 'JUMP'"},
+        // Quoted words never carry control bytes to the terminal.
+        MalformedCase{"0 +\x1b]2;owned\x07\n", 1, "unknown key '\\x1b]2;owned\\x07'"},
+        MalformedCase{"\x1b[2J\n", 1, "found '\\x1b[2J'"},
+        MalformedCase{"0 ^W\x7f\n", 1, "unknown key 'W\\x7f'"},
+        MalformedCase{std::string("0\n1\0\n", 5), 2, "found '1\\x00'"},
+        // Words too long to show whole are cut, with a mark.
+        MalformedCase{"0 +" + kLongWord + "\n", 1,
+                      "unknown key '" + kLongWord.substr(0, 48) + "'... (cut; 4000 bytes in all)"},
+        // Lines and scripts past their limits.
+        MalformedCase{"0\n" + std::string(4097, '1') + "\n", 2, "longer than 4096 bytes"},
+        MalformedCase{"# " + std::string(5000, '#') + "\n0\n", 1, "longer than 4096 bytes"},
+        MalformedCase{std::string(100000, '\0'), 1, "longer than 4096 bytes"}));
+
+TEST(ScriptReader, ReadsAScriptUpToItsSizeLimitAndNoMore) {
+    std::string lines;
+    for (int i = 0; i < 49; ++i) {
+        lines += "10\r\n";  // 4 bytes
+    }
+    EXPECT_EQ(Read(lines + "1000", 200).clockLines.size(), 49u * 3 + 5);
+    try {
+        Read(lines + "1000#", 200);
+        FAIL() << "accepted 201 bytes";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(error.lineNumber, 50);
+        EXPECT_NE(std::string(error.what()).find("longer than 200 bytes"), std::string::npos);
+    }
+    try {
+        Read(lines + "100\r\n", 200);  // its 201st byte is the LF of a CRLF
+        FAIL() << "accepted 201 bytes";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(error.lineNumber, 50);
+    }
+}
 
 // Runs key queries against a script of given lines, one clock query per line.
 class ScriptedKeyboard : public testing::Test {

@@ -7,21 +7,23 @@
 #include "flow/entry.h"
 #include "game/player_state.h"
 #include "platform/platform.h"
-#include "platform/script/script_platform.h"
 
-ScriptedRunResult RunProgramScript(const std::string& scriptText) {
+ScriptedRunEnded RunProgramScriptInto(const std::string& scriptText, std::ostream& transcript) {
     std::istringstream in(scriptText);
-    std::ostringstream transcript;
     StartScriptedRun(ReadScript(in), transcript);
     thePlayer = kInitialPlayerState;  // as in a fresh process
     EndRunsByThrowing(true);
-    int exitCode = -1;
     try {
         RunGloomhall();
     } catch (const ScriptedRunEnded& ended) {
-        exitCode = ended.code;
+        return ended;
     }
-    return ScriptedRunResult{transcript.str(), exitCode};
+}
+
+ScriptedRunResult RunProgramScript(const std::string& scriptText) {
+    std::ostringstream transcript;
+    const ScriptedRunEnded ended = RunProgramScriptInto(scriptText, transcript);
+    return ScriptedRunResult{transcript.str(), ended.code};
 }
 
 std::vector<std::string> TranscriptLines(const std::string& transcript) {

@@ -1,8 +1,11 @@
 // Runs the whole program in-process on the scripted platform and reads its transcript back.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/script/script_platform.h"
 
 struct ScriptedRunResult {
     std::string transcript;
@@ -11,6 +14,9 @@ struct ScriptedRunResult {
 
 // Runs the program from its entry point with `scriptText` as the script.
 ScriptedRunResult RunProgramScript(const std::string& scriptText);
+
+// The same, with the transcript written to `transcript`; returns how the run ended.
+ScriptedRunEnded RunProgramScriptInto(const std::string& scriptText, std::ostream& transcript);
 
 // The transcript's lines, without their line ends.
 std::vector<std::string> TranscriptLines(const std::string& transcript);

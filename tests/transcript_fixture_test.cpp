@@ -1,4 +1,5 @@
-// Whole runs compared byte for byte with transcripts worked out independently by hand.
+// Whole runs compared byte for byte with transcripts computed from the game's rules independently
+// of this program.
 #include <gtest/gtest.h>
 
 #include "scripted_run.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "flow/game_sounds.h"
 #include "synth.h"
@@ -40,7 +41,7 @@ constexpr bool RendersEveryGameSoundOnce() {
     for (const char16_t* path : kGameSounds) {
         int renderings = 0;
         for (const SoundFile& sound : kSoundSet) {
-            renderings += sound.requestPath == path ? 1 : 0;
+            renderings += std::u16string_view(sound.requestPath) == path ? 1 : 0;
         }
         if (renderings != 1) {
             return false;

@@ -1,8 +1,10 @@
 // gloomhall-headless [SCRIPT]: the whole game on the scripted platform, transcript on stdout.
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -10,11 +12,13 @@
 #endif
 
 #include "flow/entry.h"
+#include "platform/script/quoted_text.h"
 #include "platform/script/script_platform.h"
 
 namespace {
 
 constexpr int kUsageOrScriptError = 2;
+constexpr std::size_t kQuotedPathBytes = 1024;
 
 int Usage(std::ostream& out, int status) {
     out << "usage: gloomhall-headless [SCRIPT]\n"
@@ -23,44 +27,52 @@ int Usage(std::ostream& out, int status) {
     return status;
 }
 
+int ScriptFault(const std::string& message) {
+    std::cerr << "gloomhall-headless: " << message << '\n';
+    return kUsageOrScriptError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    // Transcripts are the same bytes on every platform: no "\r" before each line end.
+    // Scripts and transcripts are the same bytes on every platform: no "\r" added or taken
+    // away, and no byte read as the end of the input.
+    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    // Unsynchronised standard streams are faster and, for reading, report a failed read (a
+    // closed standard input, a directory) as an error instead of as the end of the script.
+    std::ios::sync_with_stdio(false);
     if (argc > 2) {
         return Usage(std::cerr, kUsageOrScriptError);
     }
-    std::string scriptName = "<stdin>";
+    std::string scriptName = "standard input";
     std::ifstream file;
     std::istream* in = &std::cin;
     if (argc == 2) {
-        scriptName = argv[1];
-        if (scriptName == "-h" || scriptName == "--help") {
+        const std::string argument = argv[1];
+        if (argument == "-h" || argument == "--help") {
             return Usage(std::cout, 0);
         }
-        file.open(scriptName, std::ios::binary);
+        scriptName = "script " + Quoted(argument, kQuotedPathBytes);
+        errno = 0;
+        file.open(argument, std::ios::binary);
         if (!file) {
-            std::cerr << "gloomhall-headless: cannot open script '" << scriptName
-                      << "'; give the path of a readable script file\n";
-            return kUsageOrScriptError;
+            return ScriptFault("cannot open " + scriptName + ": " +
+                               std::generic_category().message(errno) +
+                               "; give the path of a readable script file");
         }
         in = &file;
     }
-    std::vector<ScriptLine> script;
+    Script script;
     try {
         script = ReadScript(*in);
     } catch (const ScriptError& error) {
-        std::cerr << "gloomhall-headless: " << scriptName << ": " << error.what() << '\n';
-        return kUsageOrScriptError;
+        return ScriptFault(scriptName + ": " + error.what());
+    } catch (const std::ios_base::failure& error) {
+        return ScriptFault("cannot read " + scriptName + ": " + error.code().message());
     }
-    if (in->bad()) {
-        std::cerr << "gloomhall-headless: error reading script '" << scriptName << "'\n";
-        return kUsageOrScriptError;
-    }
-    std::ios::sync_with_stdio(false);
     StartScriptedRun(std::move(script), std::cout);
     RunGloomhall();
 }

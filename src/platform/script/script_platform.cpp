@@ -2,9 +2,14 @@
 #include "platform/script/script_platform.h"
 
 #include <array>
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "platform/platform.h"
@@ -21,8 +26,8 @@ struct KeyRecord {
 };
 
 struct ScriptedRun {
-    std::vector<ScriptLine> script;
-    std::size_t nextLine = 0;
+    Script script;
+    std::size_t nextLineAt = 0;  // offset of the next clock line in script.clockLines
     std::int64_t clock = 0;
     std::array<KeyRecord, kVirtualKeyCount> keys{};
     std::map<ScreenHandle, std::u16string> screens;
@@ -33,16 +38,60 @@ struct ScriptedRun {
 
 ScriptedRun run;
 
-std::ostream& Transcript() {
-    return *run.transcript;
+[[noreturn]] void EndRun(int code, std::string error) {
+    if (run.throwAtEnd) {
+        throw ScriptedRunEnded{code, std::move(error)};
+    }
+    if (!error.empty()) {
+        std::cerr << "gloomhall-headless: " << error << '\n';
+    }
+    std::exit(code);
+}
+
+// Called right after the transcript stream failed, while errno still names the cause.
+[[noreturn]] void EndWithFailedTranscript() {
+    const int cause = errno;
+    const std::string reason =
+        cause != 0 ? std::generic_category().message(cause) : "the output stream failed";
+    EndRun(kTranscriptFailedStatus, "cannot write the transcript: " + reason);
+}
+
+// Every transcript write goes through here and is checked at once: a run whose transcript is
+// incomplete must not end as a success, and running on after a failed write is wasted.
+void Write(std::string_view text) {
+    errno = 0;
+    run.transcript->write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!*run.transcript) {
+        EndWithFailedTranscript();
+    }
+}
+
+void WriteLine(std::string_view event, const std::string& value) {
+    Write(std::string(event) + ' ' + value + '\n');
 }
 
 [[noreturn]] void FinishRun(int code) {
-    Transcript().flush();
-    if (run.throwAtEnd) {
-        throw ScriptedRunEnded{code};
+    errno = 0;
+    run.transcript->flush();
+    if (!*run.transcript) {
+        EndWithFailedTranscript();
     }
-    std::exit(code);
+    EndRun(code, "");
+}
+
+std::string LowerHex(unsigned value) {
+    std::array<char, 2 * sizeof value> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    return std::string(digits.data(), written.ptr);
+}
+
+// The next clock line; ReadScript has checked that it parses.
+ScriptLine TakeScriptLine() {
+    const std::string_view lines = run.script.clockLines;
+    const std::size_t end = lines.find('\n', run.nextLineAt);
+    const ScriptLine line = ParseScriptLine(lines.substr(run.nextLineAt, end - run.nextLineAt));
+    run.nextLineAt = end + 1;
+    return line;
 }
 
 void ApplyChange(const KeyChange& change) {
@@ -63,7 +112,9 @@ void ApplyChange(const KeyChange& change) {
 }
 
 void WriteFrameRows(const std::u16string& cells) {
+    constexpr std::size_t kMostRowBytes = 3 * kScreenCells + kScreenRows;  // UTF-8 of 16-bit cells
     std::string rows;
+    rows.reserve(kMostRowBytes);
     for (int row = 0; row < kScreenRows; ++row) {
         for (int col = 0; col < kScreenColumns; ++col) {
             const char16_t cell = cells[row * kScreenColumns + col];
@@ -71,12 +122,12 @@ void WriteFrameRows(const std::u16string& cells) {
         }
         rows += '\n';
     }
-    Transcript() << rows;
+    Write(rows);
 }
 
 }  // namespace
 
-void StartScriptedRun(std::vector<ScriptLine> script, std::ostream& transcript) {
+void StartScriptedRun(Script script, std::ostream& transcript) {
     const bool throwAtEnd = run.throwAtEnd;
     run = ScriptedRun{};
     run.script = std::move(script);
@@ -91,32 +142,32 @@ void EndRunsByThrowing(bool enabled) {
 ScreenHandle CreateScreen() {
     const auto handle = static_cast<ScreenHandle>(run.screens.size() + 1);
     run.screens[handle] = std::u16string(kScreenCells, u' ');
-    Transcript() << "create " << handle << '\n';
+    WriteLine("create", std::to_string(handle));
     return handle;
 }
 
 void ActivateScreen(ScreenHandle screen) {
-    Transcript() << "activate " << screen << '\n';
+    WriteLine("activate", std::to_string(screen));
 }
 
 void WriteScreen(ScreenHandle screen, const char16_t* cells, int count) {
     std::u16string& target = run.screens[screen];
     target.resize(kScreenCells, u' ');
     target.replace(0, static_cast<std::size_t>(count), cells, static_cast<std::size_t>(count));
-    Transcript() << "frame " << ++run.frameCount << ' ' << screen << '\n';
+    WriteLine("frame", std::to_string(++run.frameCount) + ' ' + std::to_string(screen));
     WriteFrameRows(target);
 }
 
 void SetWindowTitle(const char16_t* title) {
-    Transcript() << "title " << ToUtf8(title) << '\n';
+    WriteLine("title", ToUtf8(title));
 }
 
 void ClearConsole() {
-    Transcript() << "cls\n";
+    Write("cls\n");
 }
 
 void PrintText(const char* text) {
-    Transcript() << "print " << text << '\n';
+    WriteLine("print", text);
 }
 
 std::int16_t KeyState(int virtualKey) {
@@ -130,15 +181,15 @@ std::int16_t KeyState(int virtualKey) {
 }
 
 void PlaySoundFile(const char16_t* path, unsigned flags) {
-    Transcript() << "sound " << ToUtf8(path) << " 0x" << std::hex << flags << std::dec << '\n';
+    WriteLine("sound", ToUtf8(path) + " 0x" + LowerHex(flags));
 }
 
 std::int64_t ClockNow() {
-    if (run.nextLine >= run.script.size()) {
-        Transcript() << "end of script\n";
+    if (run.nextLineAt >= run.script.clockLines.size()) {
+        Write("end of script\n");
         FinishRun(0);
     }
-    const ScriptLine& line = run.script[run.nextLine++];
+    const ScriptLine line = TakeScriptLine();
     run.clock += line.ticks;  // ReadScript has checked that the sum stays in range
     for (const KeyChange& change : line.changes) {
         ApplyChange(change);
@@ -147,10 +198,10 @@ std::int64_t ClockNow() {
 }
 
 void SleepMs(int milliseconds) {
-    Transcript() << "sleep " << milliseconds << '\n';
+    WriteLine("sleep", std::to_string(milliseconds));
 }
 
 void EndProcess(int code) {
-    Transcript() << "exit " << code << '\n';
+    WriteLine("exit", std::to_string(code));
     FinishRun(code);
 }
