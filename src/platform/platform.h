@@ -73,8 +73,9 @@ void PrintText(const char* text);
 std::int16_t KeyState(int virtualKey);
 // The state of one key: kKeyDownBit while it is down, kKeyPressedBit if it was pressed since the
 // previous query of this key (the query clears that latch). A backend that reads input from a
-// stream (the terminal, the script) takes it in only when ClockNow is called, so the queries of
-// one frame see one snapshot of the keyboard apart from the latches that they clear.
+// stream (the terminal, the script) takes it in only when ClockNow is called (and while SleepMs
+// waits), so the queries of one frame see one snapshot of the keyboard apart from the latches
+// that they clear.
 
 void PlaySoundFile(const char16_t* path, unsigned flags);
 // Requests the sound file `path` (relative to the working directory) with a flag word made of

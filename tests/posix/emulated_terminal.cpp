@@ -14,8 +14,13 @@ int OnSetTerminalProperty(VTermProp property, VTermValue* value, void* user) {
     return 1;
 }
 
+int OnLineScrolledOff(int, const VTermScreenCell*, void* user) {
+    ++static_cast<EmulatedTerminal*>(user)->linesScrolledOff;
+    return 1;
+}
+
 const VTermScreenCallbacks kCallbacks = {
-    nullptr, nullptr, nullptr, OnSetTerminalProperty, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, OnSetTerminalProperty, nullptr, nullptr, OnLineScrolledOff, nullptr,
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ public:
 
     bool alternateScreen = false;
     bool cursorVisible = true;
+    int linesScrolledOff = 0;  // off the top of the normal screen, into the scrollback
     int rows;
     int columns;
 

@@ -1,5 +1,6 @@
-// libFuzzer target: any bytes, split into reads at any points and any times, must decode without
-// a fault, keep the pending sequence bounded, and yield only keys the game knows.
+// libFuzzer target: any bytes (kitty protocol, win32-input-mode and legacy forms alike), split
+// into reads at any points and any times, must decode without a fault, keep the pending
+// sequence bounded, and yield only keys the game knows.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +24,7 @@ void Check(bool condition) {
 // Each read is [length byte][time step byte][length bytes of input].
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Keyboard keyboard;
-    keyboard.kittyProtocol = size > 0 && (data[0] & 1) != 0;
+    keyboard.reportsReleases = size > 0 && (data[0] & 1) != 0;
     std::int64_t now = 0;
     std::size_t at = size > 0 ? 1 : 0;
     while (at + 2 <= size) {

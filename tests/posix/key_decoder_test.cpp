@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "row_name.h"
 
 namespace {
 
@@ -50,10 +51,6 @@ struct DecodeCase {
     std::string bytes;
     std::vector<InputEvent> expected;
 };
-
-std::string PrintCaseName(const testing::TestParamInfo<DecodeCase>& info) {
-    return info.param.name;
-}
 
 // Every key of the game as the kitty protocol sends it (flags 11: every key as an escape
 // sequence, with event types): the short form (a press), the explicit press, a repeat, a release.
@@ -120,6 +117,80 @@ const DecodeCase kSpecialCases[] = {
     {"AlternateKeyFieldIsSkipped", "\x1b[119:87;2u", {Escaped(kKeyW)}},
 };
 
+// Every key of the game as win32-input-mode reports it: CSI Vk;Sc;Uc;Kd;Cs;Rc _, a Windows key
+// record with the virtual-key code, the scan code, the character, down or up, the control-key
+// state and the repeat count.
+struct Win32Key {
+    const char* name;
+    int code;
+    int scanCode;
+    int character;
+    int controlState;  // the arrows are enhanced keys (0x100); a held Shift sets 0x10
+    int virtualKey;    // the key the game queries
+};
+
+const Win32Key kWin32Keys[] = {
+    {"W", 0x57, 0x11, 'w', 0, kKeyW},
+    {"S", 0x53, 0x1F, 's', 0, kKeyS},
+    {"F", 0x46, 0x21, 'f', 0, kKeyF},
+    {"One", 0x31, 0x02, '1', 0, kKey1},
+    {"Two", 0x32, 0x03, '2', 0, kKey2},
+    {"Space", 0x20, 0x39, ' ', 0, kKeySpace},
+    {"Enter", 0x0D, 0x1C, '\r', 0, kKeyEnter},
+    {"Tab", 0x09, 0x0F, '\t', 0, kKeyTab},
+    {"Escape", 0x1B, 0x01, 0x1B, 0, kKeyEscape},
+    {"Left", 0x25, 0x4B, 0, 0x100, kKeyLeft},
+    {"Right", 0x27, 0x4D, 0, 0x100, kKeyRight},
+    {"LeftShift", 0x10, 0x2A, 0, 0x10, kKeyLeftShift},
+    {"RightShift", 0x10, 0x36, 0, 0x10, kKeyRightShift},
+};
+
+std::string Win32Record(const Win32Key& key, int down, int controlState, int repeatCount) {
+    return "\x1b[" + std::to_string(key.code) + ";" + std::to_string(key.scanCode) + ";" +
+           std::to_string(key.character) + ";" + std::to_string(down) + ";" +
+           std::to_string(controlState) + ";" + std::to_string(repeatCount) + "_";
+}
+
+constexpr int kShiftAndCapsLock = 0x10 | 0x80;
+
+std::vector<DecodeCase> Win32Cases() {
+    std::vector<DecodeCase> cases;
+    for (const Win32Key& key : kWin32Keys) {
+        const std::string name = key.name;
+        auto add = [&](const char* form, const std::string& bytes, KeyAction action) {
+            cases.push_back(DecodeCase{name + form, bytes, {Escaped(key.virtualKey, action)}});
+        };
+        add("Down", Win32Record(key, 1, key.controlState, 1), KeyAction::Down);
+        add("DownRepeatedThreeTimes", Win32Record(key, 1, key.controlState, 3), KeyAction::Down);
+        add("DownWithShiftAndCapsLock",
+            Win32Record(key, 1, key.controlState | kShiftAndCapsLock, 1), KeyAction::Down);
+        add("Up", Win32Record(key, 0, key.controlState, 1), KeyAction::Release);
+        // Omitted fields default: the key-down flag to 0 (up), the rest to 0.
+        add("UpShortForm",
+            "\x1b[" + std::to_string(key.code) + ";" + std::to_string(key.scanCode) + "_",
+            KeyAction::Release);
+    }
+    return cases;
+}
+
+const DecodeCase kWin32SpecialCases[] = {
+    {"CtrlCIsInterrupt",
+     "\x1b[17;29;0;1;8;1_\x1b[67;46;3;1;8;1_",
+     {Escaped(0x11, KeyAction::Down), Signal(InputKind::Interrupt)}},
+    {"RightCtrlCIsInterrupt", "\x1b[67;46;3;1;4;1_", {Signal(InputKind::Interrupt)}},
+    {"CtrlCUpIsNothing", "\x1b[67;46;3;0;8;1_", {}},
+    {"AltGrCIsAKeyNotInterrupt", "\x1b[67;46;169;1;9;1_", {Escaped(0x43, KeyAction::Down)}},
+    {"PlainCIsAKeyNotInterrupt", "\x1b[67;46;99;1;0;1_", {Escaped(0x43, KeyAction::Down)}},
+    {"CtrlZIsSuspend", "\x1b[90;44;26;1;8;1_", {Signal(InputKind::Suspend)}},
+    {"PastedCharacterIsItsByte", "\x1b[0;0;119;1;0;1_\x1b[0;0;119;0;0;1_", {Byte(kKeyW)}},
+    {"PastedCapitalIsShiftAndTheLetter", "\x1b[0;0;87;1;0;1_", {Byte(kKeyLeftShift), Byte(kKeyW)}},
+    {"PastedNonAsciiIsNothing", "\x1b[0;0;233;1;0;1_", {}},
+    {"EveryFieldOmittedIsNothing", "\x1b[_", {}},
+    {"KeyDownFlagOtherThanZeroOrOneIsNothing", "\x1b[87;17;119;2;0;1_", {}},
+    {"ModeReplyReset", "\x1b[?9001;2$y", {Signal(InputKind::Win32InputModeReply, 2)}},
+    {"ModeReplyUnknown", "\x1b[?9001;0$y", {Signal(InputKind::Win32InputModeReply, 0)}},
+};
+
 const DecodeCase kLegacyCases[] = {
     {"w", "w", {Byte(kKeyW)}},
     {"CapitalWIsShiftAndW", "W", {Byte(kKeyLeftShift), Byte(kKeyW)}},
@@ -155,6 +226,12 @@ const DecodeCase kGarbageCases[] = {
     {"OverLongWithIntermediates", "\x1b[" + std::string(100, '$') + "~\x1b[D", {Escaped(kKeyLeft)}},
     {"UnknownFinals", "\x1b[5~\x1b[12;3zw", {Byte(kKeyW)}},
     {"BinaryNoise", std::string("\x80\xff\x00\xc3", 4) + "w", {Byte(kKeyW)}},
+    {"Win32HugeVirtualKey", "\x1b[99999999999;17;119;1;0;1_w", {Byte(kKeyW)}},
+    {"Win32VirtualKeyBeyondTheTable",
+     "\x1b[300;0;0;1;0;1_\x1b[87;17;119;1_",
+     {Escaped(kKeyW, KeyAction::Down)}},
+    {"Win32FieldThatIsNoNumber", "\x1b[87;17;1?9;1;0;1_w", {Byte(kKeyW)}},
+    {"Win32RecordWithIntermediate", "\x1b[87;17;119;1$_w", {Byte(kKeyW)}},
 };
 
 class ByteSequences : public testing::TestWithParam<DecodeCase> {};
@@ -177,54 +254,68 @@ TEST_P(ByteSequences, DecodeTheSameInPieces) {
     EXPECT_EQ(DecodePieces(singleBytes), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(KittyKeys, ByteSequences, testing::ValuesIn(KittyCases()), PrintCaseName);
+INSTANTIATE_TEST_SUITE_P(KittyKeys, ByteSequences, testing::ValuesIn(KittyCases()),
+                         RowName<DecodeCase>);
 INSTANTIATE_TEST_SUITE_P(KittySpecial, ByteSequences, testing::ValuesIn(kSpecialCases),
-                         PrintCaseName);
-INSTANTIATE_TEST_SUITE_P(Legacy, ByteSequences, testing::ValuesIn(kLegacyCases), PrintCaseName);
-INSTANTIATE_TEST_SUITE_P(Garbage, ByteSequences, testing::ValuesIn(kGarbageCases), PrintCaseName);
+                         RowName<DecodeCase>);
+INSTANTIATE_TEST_SUITE_P(Win32Keys, ByteSequences, testing::ValuesIn(Win32Cases()),
+                         RowName<DecodeCase>);
+INSTANTIATE_TEST_SUITE_P(Win32Special, ByteSequences, testing::ValuesIn(kWin32SpecialCases),
+                         RowName<DecodeCase>);
+INSTANTIATE_TEST_SUITE_P(Legacy, ByteSequences, testing::ValuesIn(kLegacyCases),
+                         RowName<DecodeCase>);
+INSTANTIATE_TEST_SUITE_P(Garbage, ByteSequences, testing::ValuesIn(kGarbageCases),
+                         RowName<DecodeCase>);
 
-TEST(LoneEscape, IsTheEscapeKeyOnlyAfterTheWait) {
+// Reads spread over time: what each read yields depends on how long a sequence has waited.
+struct TimedRead {
+    std::int64_t at;  // ticks
+    std::string bytes;
+    std::vector<InputEvent> yields;  // the events of this read
+};
+
+struct DecodeTimeline {
+    std::string name;
+    std::vector<TimedRead> reads;
+};
+
+const DecodeTimeline kDecodeTimelines[] = {
+    {"LoneEscapeIsTheEscapeKeyOnlyAfterTheWait",
+     {{0, "\x1b", {}},
+      {kLoneEscapeWaitTicks - 1, "", {}},
+      {kLoneEscapeWaitTicks, "", {Byte(kKeyEscape)}}}},
+    {"EscapeFollowedSoonByBracketIsASequence",
+     {{0, "\x1b", {}},
+      {10 * kMs, "[", {}},
+      {30 * kMs, "", {}},
+      {40 * kMs, "D", {Escaped(kKeyLeft)}}}},
+    {"UnfinishedSequenceThatTimesOutIsDroppedNotAnEscapeKey",
+     {{0, "\x1b[", {}}, {60 * kMs, "w", {Byte(kKeyW)}}}},
+    {"LoneEscapeWaitCountsFromTheEscapeNotFromLaterReads",
+     {{0, "\x1b", {}}, {30 * kMs, "", {}}, {55 * kMs, "", {Byte(kKeyEscape)}}}},
+    {"OverLongSequenceSplitAcrossReadsIsSkippedAndTheNextKeyKept",
+     {{0, "\x1b[" + std::string(70, '1'), {}},
+      {0, std::string(500, ';'), {}},
+      {0, "9u", {}},
+      {0, "\x1b[119;1:3u", {Escaped(kKeyW, KeyAction::Release)}}}},
+    {"Win32RecordSplitAcrossReadsWithinTheWait",
+     {{0, "\x1b[87;17;1", {}},
+      {20 * kMs, "19;1;0", {}},
+      {40 * kMs, ";1_", {Escaped(kKeyW, KeyAction::Down)}}}},
+};
+
+class DecodeOverTime : public testing::TestWithParam<DecodeTimeline> {};
+
+TEST_P(DecodeOverTime, EachReadYieldsItsEvents) {
     KeyDecoder decoder;
-    std::vector<InputEvent> events;
-    DecodeInput(decoder, "\x1b", 0, events);
-    DecodeInput(decoder, "", kLoneEscapeWaitTicks - 1, events);
-    EXPECT_TRUE(events.empty());
-    DecodeInput(decoder, "", kLoneEscapeWaitTicks, events);
-    EXPECT_EQ(events, std::vector<InputEvent>{Byte(kKeyEscape)});
+    for (const TimedRead& read : GetParam().reads) {
+        std::vector<InputEvent> events;
+        DecodeInput(decoder, read.bytes, read.at, events);
+        EXPECT_EQ(events, read.yields) << "read at tick " << read.at;
+    }
 }
 
-TEST(LoneEscape, FollowedSoonByBracketIsASequence) {
-    KeyDecoder decoder;
-    std::vector<InputEvent> events;
-    DecodeInput(decoder, "\x1b", 0, events);
-    DecodeInput(decoder, "[", 10 * kMs, events);
-    DecodeInput(decoder, "", 30 * kMs, events);
-    EXPECT_TRUE(events.empty());
-    DecodeInput(decoder, "D", 40 * kMs, events);
-    EXPECT_EQ(events, std::vector<InputEvent>{Escaped(kKeyLeft)});
-}
-
-TEST(LoneEscape, AnUnfinishedSequenceThatTimesOutIsDroppedNotAnEscapeKey) {
-    KeyDecoder decoder;
-    std::vector<InputEvent> events;
-    DecodeInput(decoder, "\x1b[", 0, events);
-    DecodeInput(decoder, "w", 60 * kMs, events);
-    EXPECT_EQ(events, std::vector<InputEvent>{Byte(kKeyW)});
-}
-
-TEST(LoneEscape, WaitCountsFromTheEscapeNotFromLaterReads) {
-    KeyDecoder decoder;
-    std::vector<InputEvent> events;
-    DecodeInput(decoder, "\x1b", 0, events);
-    DecodeInput(decoder, "", 30 * kMs, events);
-    DecodeInput(decoder, "", 55 * kMs, events);
-    EXPECT_EQ(events, std::vector<InputEvent>{Byte(kKeyEscape)});
-}
-
-TEST(OverLongSequence, SplitAcrossReadsIsSkippedAndTheNextKeyKept) {
-    const std::vector<InputEvent> events = DecodePieces(
-        {"\x1b[" + std::string(70, '1'), std::string(500, ';'), "9u", "\x1b[119;1:3u"});
-    EXPECT_EQ(events, std::vector<InputEvent>{Escaped(kKeyW, KeyAction::Release)});
-}
+INSTANTIATE_TEST_SUITE_P(Timelines, DecodeOverTime, testing::ValuesIn(kDecodeTimelines),
+                         RowName<DecodeTimeline>);
 
 }  // namespace

@@ -9,7 +9,3 @@ inline constexpr std::int64_t kTicksPerMillisecond = kClockTicksPerSecond / 1000
 
 // Monotonic time in 100-nanosecond ticks.
 std::int64_t MonotonicTicks();
-
-// Sleeps until MonotonicTicks reaches `deadline`. Returns false if a signal cut the sleep short
-// (call it again with the same deadline to sleep the rest), true once the deadline has passed.
-bool SleepUntil(std::int64_t deadline);

@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/posix/terminal_text.h"
 #include "platform/utf8.h"
 
 namespace {
 
-constexpr char kClearScreen[] = "\x1b[H\x1b[2J";
 constexpr char kBeginSynchronized[] = "\x1b[?2026h";
 constexpr char kEndSynchronized[] = "\x1b[?2026l";
 constexpr int kUnknownColumn = -1;
 constexpr int kMaxMoveLength = 16;
-
-// A cell as the terminal should show it: 0 and control codes (never sent raw) as blanks.
-char16_t Printable(char16_t cell) {
-    return (cell < u' ' || cell == u'\x7f') ? u' ' : cell;
-}
 
 int Utf8Length(char16_t cell) {
     return cell < 0x80 ? 1 : (cell < 0x800 ? 2 : 3);
@@ -25,7 +20,7 @@ int Utf8Length(char16_t cell) {
 // The frame as the terminal should show it, including the too-small line.
 std::array<char16_t, kScreenCells> WantedCells(const char16_t* frame, TerminalSize size) {
     std::array<char16_t, kScreenCells> wanted{};
-    std::transform(frame, frame + kScreenCells, wanted.begin(), Printable);
+    std::transform(frame, frame + kScreenCells, wanted.begin(), PrintableUnit);
     if (size.columns >= kScreenColumns && size.rows >= kScreenRows) {
         return wanted;
     }
@@ -104,7 +99,7 @@ void ComposeFrameUpdate(ShownScreen& shown, const char16_t* frame, TerminalSize 
     }
     const std::size_t contentStart = out.size();
     if (!shown.valid || !(shown.size == size)) {
-        out += kClearScreen;
+        out += kClearScreenAndHome;
         shown.cells.fill(u' ');
         shown.size = size;
         shown.valid = true;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/key_latch.h"
 #include "platform/platform.h"
 
 namespace {
@@ -22,6 +23,19 @@ constexpr int kKittyRightShift = 57447;
 constexpr int kKittyLetterC = 99;
 constexpr int kKittyLetterZ = 122;
 constexpr int kSyncOutputMode = 2026;
+constexpr int kWin32InputMode = 9001;
+
+// win32-input-mode reports Windows key records; both Shift keys come as one virtual key, told
+// apart by the scan code. Control-key state bits of the record:
+constexpr int kWin32ShiftKey = 0x10;
+constexpr int kRightShiftScanCode = 0x36;
+constexpr int kWin32AltBits = 0x01 | 0x02;   // right and left Alt
+constexpr int kWin32CtrlBits = 0x04 | 0x08;  // right and left Ctrl
+constexpr int kWin32KeyC = 0x43;
+constexpr int kWin32KeyZ = 0x5A;
+constexpr int kWin32KeyUp = 0;
+constexpr int kWin32KeyDown = 1;
+constexpr int kLastAsciiCode = 0x7F;
 
 struct KittyKey {
     int code;
@@ -155,39 +169,6 @@ void DecodeArrow(std::string_view parameters, char final, std::vector<InputEvent
     PushKey(events, final == 'D' ? kKeyLeft : kKeyRight, action, KeyForm::Escape);
 }
 
-// Replies to the start-up probes: CSI ? flags u, CSI ? ... c, CSI ? mode ; state $ y.
-void DecodeReply(std::string_view parameters, std::string_view intermediates, char final,
-                 std::vector<InputEvent>& events) {
-    if (final == 'u' && intermediates.empty()) {
-        PushSignal(events, InputKind::KittyFlagsReply, LeadingNumber(parameters, 0));
-    } else if (final == 'c' && intermediates.empty()) {
-        PushSignal(events, InputKind::DeviceAttributesReply);
-    } else if (final == 'y' && intermediates == "$" &&
-               LeadingNumber(Field(parameters, 0), 0) == kSyncOutputMode) {
-        PushSignal(events, InputKind::SyncOutputReply, LeadingNumber(Field(parameters, 1), 0));
-    }
-}
-
-void DecodeControlSequence(std::string_view parameters, std::string_view intermediates, char final,
-                           std::vector<InputEvent>& events) {
-    if (!parameters.empty() && parameters[0] == '?') {
-        DecodeReply(parameters.substr(1), intermediates, final, events);
-        return;
-    }
-    if (!intermediates.empty()) {
-        return;
-    }
-    if (final == 'u') {
-        DecodeKittyKey(parameters, events);
-    } else if (final == 'C' || final == 'D') {
-        DecodeArrow(parameters, final, events);
-    } else if (parameters.empty() && final == 'I') {
-        PushSignal(events, InputKind::FocusIn);
-    } else if (parameters.empty() && final == 'O') {
-        PushSignal(events, InputKind::FocusOut);
-    }
-}
-
 // One plain byte (or the byte after an ESC typed with Alt).
 void DecodeByte(char byte, std::vector<InputEvent>& events) {
     if (byte >= 'A' && byte <= 'Z') {
@@ -229,6 +210,89 @@ void DecodeByte(char byte, std::vector<InputEvent>& events) {
             break;
         default:
             break;
+    }
+}
+
+// Field `index` of a win32-input-mode record: 0 when omitted, -1 when it is no number.
+int RecordField(std::string_view parameters, int index) {
+    const std::string_view field = Field(parameters, index);
+    if (field.find_first_not_of("0123456789") != std::string_view::npos) {
+        return -1;
+    }
+    return field.empty() ? 0 : LeadingNumber(field, -1);
+}
+
+// CSI Vk;Sc;Uc;Kd;Cs;Rc _ : one Windows key record; omitted fields are 0. The repeat count is
+// not read: a key-down record stands for a press or its autorepeats, and either way the key is
+// down, pressed if it was up.
+void DecodeWin32Key(std::string_view parameters, std::vector<InputEvent>& events) {
+    const int code = RecordField(parameters, 0);
+    const int scanCode = RecordField(parameters, 1);
+    const int character = RecordField(parameters, 2);
+    const int keyDown = RecordField(parameters, 3);
+    const int controlState = RecordField(parameters, 4);
+    if (code < 0 || scanCode < 0 || character < 0 || controlState < 0 ||
+        (keyDown != kWin32KeyUp && keyDown != kWin32KeyDown)) {
+        return;  // not a key record
+    }
+    const bool down = keyDown == kWin32KeyDown;
+    if (code == 0) {
+        // A character with no key behind it (pasted text): the byte it would have been.
+        if (down && character > 0 && character <= kLastAsciiCode) {
+            DecodeByte(static_cast<char>(character), events);
+        }
+        return;
+    }
+    const bool ctrl = (controlState & kWin32CtrlBits) != 0 && (controlState & kWin32AltBits) == 0;
+    if (ctrl && (code == kWin32KeyC || code == kWin32KeyZ)) {
+        if (down) {
+            PushSignal(events, code == kWin32KeyC ? InputKind::Interrupt : InputKind::Suspend);
+        }
+        return;
+    }
+    int virtualKey = code;
+    if (code == kWin32ShiftKey) {
+        virtualKey = scanCode == kRightShiftScanCode ? kKeyRightShift : kKeyLeftShift;
+    }
+    if (virtualKey < kVirtualKeyCount) {
+        PushKey(events, virtualKey, down ? KeyAction::Down : KeyAction::Release, KeyForm::Escape);
+    }
+}
+
+// Replies to the start-up probes: CSI ? flags u, CSI ? ... c, CSI ? mode ; state $ y.
+void DecodeReply(std::string_view parameters, std::string_view intermediates, char final,
+                 std::vector<InputEvent>& events) {
+    const int mode = LeadingNumber(Field(parameters, 0), 0);
+    if (final == 'u' && intermediates.empty()) {
+        PushSignal(events, InputKind::KittyFlagsReply, LeadingNumber(parameters, 0));
+    } else if (final == 'c' && intermediates.empty()) {
+        PushSignal(events, InputKind::DeviceAttributesReply);
+    } else if (final == 'y' && intermediates == "$" && mode == kSyncOutputMode) {
+        PushSignal(events, InputKind::SyncOutputReply, LeadingNumber(Field(parameters, 1), 0));
+    } else if (final == 'y' && intermediates == "$" && mode == kWin32InputMode) {
+        PushSignal(events, InputKind::Win32InputModeReply, LeadingNumber(Field(parameters, 1), 0));
+    }
+}
+
+void DecodeControlSequence(std::string_view parameters, std::string_view intermediates, char final,
+                           std::vector<InputEvent>& events) {
+    if (!parameters.empty() && parameters[0] == '?') {
+        DecodeReply(parameters.substr(1), intermediates, final, events);
+        return;
+    }
+    if (!intermediates.empty()) {
+        return;
+    }
+    if (final == 'u') {
+        DecodeKittyKey(parameters, events);
+    } else if (final == '_') {
+        DecodeWin32Key(parameters, events);
+    } else if (final == 'C' || final == 'D') {
+        DecodeArrow(parameters, final, events);
+    } else if (parameters.empty() && final == 'I') {
+        PushSignal(events, InputKind::FocusIn);
+    } else if (parameters.empty() && final == 'O') {
+        PushSignal(events, InputKind::FocusOut);
     }
 }
 

@@ -1,4 +1,5 @@
-// Terminal input bytes to key events: the kitty keyboard protocol's forms and the legacy bytes.
+// Terminal input bytes to key events: the kitty keyboard protocol's forms, win32-input-mode's
+// key records and the legacy bytes.
 // No I/O: the caller hands in the bytes it read and the time it read them.
 #pragma once
 
@@ -9,7 +10,12 @@
 
 #include "platform/posix/clock.h"
 
-enum class KeyAction : std::uint8_t { Press, Repeat, Release };
+enum class KeyAction : std::uint8_t {
+    Press,    // pressed now, even if it was down already
+    Down,     // reported down: a press if it was up, else an autorepeat
+    Repeat,   // still down, an autorepeat
+    Release,  // gone up
+};
 
 enum class InputKind : std::uint8_t {
     Key,                    // virtualKey with action
@@ -19,11 +25,12 @@ enum class InputKind : std::uint8_t {
     Suspend,                // Ctrl+Z as a kitty event or a raw byte
     KittyFlagsReply,        // answer to CSI ? u: the protocol is there; value = current flags
     SyncOutputReply,        // answer to DECRQM for mode 2026; value = its state
+    Win32InputModeReply,    // answer to DECRQM for mode 9001; value = its state
     DeviceAttributesReply,  // answer to CSI c: every earlier probe has been answered
 };
 
-// How a key event was spelled: an escape sequence of the kind the kitty protocol sends (which
-// reports releases), or a plain byte (which never does).
+// How a key event was spelled: an escape sequence of the kinds that report releases (kitty
+// protocol, win32-input-mode), or a plain byte (which never does).
 enum class KeyForm : std::uint8_t { Escape, Byte };
 
 struct InputEvent {

@@ -2,60 +2,56 @@
 
 #include <algorithm>
 
-#include "platform/platform.h"
-
 namespace {
 
-bool IsKnownKey(int virtualKey) {
-    return virtualKey > 0 && virtualKey < kVirtualKeyCount;
-}
-
-void ApplyReportedKey(KeySlot& key, KeyAction action) {
+void ApplyReportedKey(KeyLatch& key, KeyAction action) {
     switch (action) {
         case KeyAction::Press:
-            key.down = true;
-            key.pressed = true;
+            PressKey(key);
+            break;
+        case KeyAction::Down:
+            ReportKeyDown(key);
             break;
         case KeyAction::Repeat:
             key.down = true;
             break;
         case KeyAction::Release:
-            key.down = false;
+            ReleaseKey(key);
             break;
     }
 }
 
 // A byte for a key: a fresh press when the key is not held, else an autorepeat byte. A second
 // byte sooner than any autorepeat could come is a second press.
-void ApplyKeyByte(Keyboard& keyboard, KeySlot& key, std::int64_t now) {
-    const bool held = now < key.heldUntil;
-    const std::int64_t gap = now - key.lastByteAt;
-    key.lastByteAt = now;
-    if (!held || (!key.repeating && gap < kMinAutorepeatDelay)) {
+void ApplyKeyByte(Keyboard& keyboard, KeyLatch& key, ByteHold& hold, std::int64_t now) {
+    const bool held = now < hold.heldUntil;
+    const std::int64_t gap = now - hold.lastByteAt;
+    hold.lastByteAt = now;
+    if (!held || (!hold.repeating && gap < kMinAutorepeatDelay)) {
         key.pressed = true;
         if (!held) {
-            key.repeating = false;
-            key.heldUntil = now + keyboard.autorepeatDelay + kAutorepeatDelayMargin;
+            hold.repeating = false;
+            hold.heldUntil = now + keyboard.autorepeatDelay + kAutorepeatDelayMargin;
         }
         return;
     }
-    if (!key.repeating) {
+    if (!hold.repeating) {
         keyboard.autorepeatDelay = std::clamp(gap, kMinAutorepeatDelay, kMaxAutorepeatDelay);
-        key.repeating = true;
+        hold.repeating = true;
     } else {
         keyboard.repeatInterval = std::min(gap, kMaxRepeatInterval);
     }
-    key.heldUntil =
+    hold.heldUntil =
         now + std::max(kRepeatIntervalsHeld * keyboard.repeatInterval, kMinHoldAfterRepeat);
 }
 
 void ApplyKeyEvent(Keyboard& keyboard, const InputEvent& event, std::int64_t now) {
-    if (!IsKnownKey(event.virtualKey)) {
+    if (!IsVirtualKey(event.virtualKey)) {
         return;
     }
-    KeySlot& key = keyboard.keys[event.virtualKey];
-    if (!keyboard.kittyProtocol) {
-        ApplyKeyByte(keyboard, key, now);
+    KeyLatch& key = keyboard.keys[event.virtualKey];
+    if (!keyboard.reportsReleases) {
+        ApplyKeyByte(keyboard, key, keyboard.byteHolds[event.virtualKey], now);
     } else if (event.form == KeyForm::Escape) {
         ApplyReportedKey(key, event.action);
     } else {
@@ -64,11 +60,11 @@ void ApplyKeyEvent(Keyboard& keyboard, const InputEvent& event, std::int64_t now
 }
 
 void TakeSnapshot(Keyboard& keyboard, std::int64_t now) {
-    if (keyboard.kittyProtocol) {
+    if (keyboard.reportsReleases) {
         return;  // the reported state is the state
     }
-    for (KeySlot& key : keyboard.keys) {
-        key.down = now < key.heldUntil;
+    for (int code = 0; code < kVirtualKeyCount; ++code) {
+        keyboard.keys[code].down = now < keyboard.byteHolds[code].heldUntil;
     }
 }
 
@@ -103,19 +99,12 @@ void TakeKeyboardInput(Keyboard& keyboard, std::string_view bytes, std::int64_t 
 }
 
 void ReleaseAllKeys(Keyboard& keyboard) {
-    for (KeySlot& key : keyboard.keys) {
-        key.down = false;
-        key.repeating = false;
-        key.heldUntil = 0;
+    for (KeyLatch& key : keyboard.keys) {
+        ReleaseKey(key);
     }
+    keyboard.byteHolds.fill(ByteHold{});
 }
 
 std::int16_t QueryKey(Keyboard& keyboard, int virtualKey) {
-    if (!IsKnownKey(virtualKey)) {
-        return 0;
-    }
-    KeySlot& key = keyboard.keys[virtualKey];
-    const unsigned bits = (key.down ? kKeyDownBit : 0u) | (key.pressed ? kKeyPressedBit : 0u);
-    key.pressed = false;
-    return static_cast<std::int16_t>(bits);
+    return TakeKeyState(keyboard.keys, virtualKey);
 }

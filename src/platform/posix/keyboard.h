@@ -1,10 +1,10 @@
 // The keyboard as the game queries it: per key, down now and pressed since the last query.
 //
-// With the kitty keyboard protocol the terminal reports presses, repeats and releases, and the
-// state follows them exactly. Without it only bytes arrive, one per press and one per
-// autorepeat, and a key counts as down while its bytes keep coming: from a first byte until the
-// autorepeat delay (learned from the first press-to-repeat gap) plus a margin, then after each
-// repeat for a few repeat intervals.
+// Terminals with the kitty keyboard protocol or win32-input-mode report presses, repeats and
+// releases, and the state follows them exactly. Without them only bytes arrive, one per press
+// and one per autorepeat, and a key counts as down while its bytes keep coming: from a first
+// byte until the autorepeat delay (learned from the first press-to-repeat gap) plus a margin,
+// then after each repeat for a few repeat intervals.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_latch.h"
 #include "platform/posix/clock.h"
 #include "platform/posix/key_decoder.h"
 
@@ -23,19 +24,18 @@ inline constexpr std::int64_t kDefaultRepeatInterval = 40 * kTicksPerMillisecond
 inline constexpr std::int64_t kMaxRepeatInterval = 300 * kTicksPerMillisecond;
 inline constexpr std::int64_t kMinHoldAfterRepeat = 200 * kTicksPerMillisecond;
 inline constexpr int kRepeatIntervalsHeld = 4;
-inline constexpr int kVirtualKeyCount = 256;
 
-struct KeySlot {
-    bool down = false;            // as of the last snapshot
-    bool pressed = false;         // the latch: pressed since the last query
-    bool repeating = false;       // bytes mode: autorepeat bytes have started
-    std::int64_t heldUntil = 0;   // bytes mode: down until this time
-    std::int64_t lastByteAt = 0;  // bytes mode: when its last byte came
+// A key held by inference from its bytes (terminals that report no releases).
+struct ByteHold {
+    bool repeating = false;       // autorepeat bytes have started
+    std::int64_t heldUntil = 0;   // down until this time
+    std::int64_t lastByteAt = 0;  // when its last byte came
 };
 
 struct Keyboard {
-    std::array<KeySlot, kVirtualKeyCount> keys{};
-    bool kittyProtocol = false;
+    KeyLatches keys{};  // down as of the last snapshot, and the latches
+    std::array<ByteHold, kVirtualKeyCount> byteHolds{};
+    bool reportsReleases = false;  // the terminal sends key-up events
     std::int64_t autorepeatDelay = kDefaultAutorepeatDelay;
     std::int64_t repeatInterval = kDefaultRepeatInterval;
     KeyDecoder decoder;

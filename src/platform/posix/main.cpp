@@ -5,6 +5,6 @@
 
 int main(int, char** argv) {
     StartTerminalPlatform();
-    StartSound(argv[0]);
+    RunWatchingTheTerminal([argv] { StartSound(argv[0]); });
     RunGloomhall();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/posix/terminal_text.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -14,7 +15,7 @@ bool IsScreen(const Painter& painter, int screen) {
 void AppendTitle(std::string& out, const std::u16string& title) {
     out += "\x1b]2;";
     for (const char16_t unit : title) {
-        AppendUtf8(out, (unit < u' ' || unit == u'\x7f') ? u' ' : unit);
+        AppendUtf8(out, PrintableUnit(unit));
     }
     out += "\x1b\\";
 }

@@ -1,11 +1,12 @@
 #include "platform/posix/session.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -15,51 +16,83 @@
 #include <vector>
 
 #include "platform/posix/clock.h"
-#include "platform/posix/key_decoder.h"
 
 namespace {
 
-constexpr char kProbe[] = "\x1b[?u\x1b[?2026$p\x1b[c";
-constexpr int kProbeTimeoutMs = 1000;
+// Kitty keyboard flags, synchronized output, win32-input-mode, then the device attributes, which
+// every terminal answers and answers last.
+constexpr char kStartupProbe[] = "\x1b[?u\x1b[?2026$p\x1b[?9001$p\x1b[c";
+constexpr char kDeviceAttributesRequest[] = "\x1b[c";
+// How long the exit waits for the terminal to answer: long enough for a remote terminal, short
+// enough that a terminal gone silent does not hold up the shell.
+constexpr std::int64_t kExitAnswerWait = 500 * kTicksPerMillisecond;
 constexpr int kWriteWaitMs = 100;
 constexpr int kWriteWaitsBeforeGivingUp = 10;
 constexpr int kReadChunk = 4096;
-constexpr int kSyncModeSet = 1;
-constexpr int kSyncModeReset = 2;
+constexpr int kMillisecondsPerSecond = 1000;
+constexpr int kMicrosecondsPerMillisecond = 1000;
 
+// DECRQM states of a mode.
+constexpr int kModeSet = 1;
+constexpr int kModeReset = 2;
+constexpr int kModePermanentlySet = 3;
+
+constexpr char kTakeScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+constexpr char kGiveBackScreen[] = "\x1b[?2026l\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr char kPushKeyboardFlags[] = "\x1b[>11u";
 constexpr char kPopKeyboardFlags[] = "\x1b[<u";
+constexpr char kWin32InputModeOn[] = "\x1b[?9001h";
+constexpr char kWin32InputModeOff[] = "\x1b[?9001l";
 constexpr char kFocusReportingOn[] = "\x1b[?1004h";
 constexpr char kFocusReportingOff[] = "\x1b[?1004l";
 constexpr char kSaveTitle[] = "\x1b[22;0t";
 constexpr char kRestoreTitle[] = "\x1b[23;0t";
-constexpr char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
-constexpr char kLeaveAlternateScreen[] = "\x1b[?2026l\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-constexpr int kTerminateSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Signals from outside whose default action ends the process: the handler records them, and the
+// game ends by them once the terminal is restored.
+constexpr int kTerminateSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,
+    SIGPIPE,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef __linux__
+    SIGPOLL,   SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#endif
+};
+// Faults and traps: the process cannot go on, so the handler itself restores.
+constexpr int kCrashSignals[] = {
+    SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
 constexpr int kCrashSignalCount = static_cast<int>(std::size(kCrashSignals));
 constexpr std::size_t kRestoreBytesCapacity = 128;
 
-// The modes the game has put on the terminal, which the restore takes off again.
+// What the game has put on the terminal, which the restore takes off again.
 struct AppliedModes {
+    bool screenTaken = false;
     bool titleSaved = false;
     bool focusReporting = false;
-    bool kittyOnMainScreen = false;
-    bool alternateScreen = false;
-    bool kittyOnAlternateScreen = false;
+    bool kittyFlagsPushed = false;
+    bool win32InputModeOn = false;
 };
 
 // Process-wide because the signal handlers reach it. The restore bytes are prepared whenever the
 // modes change, so a crash handler only has to write them.
 struct Session {
     int fd = -1;
+    int wakeRead = -1;  // the self-pipe: a byte per signal wakes the waits
+    int wakeWrite = -1;
     termios saved{};
     termios raw{};
     volatile std::sig_atomic_t active = 0;
+    volatile std::sig_atomic_t lost = 0;
+    bool suspendAllowed = true;  // false where Ctrl+Z was ignored: no job control there
+    bool modesWanted = false;
+    TerminalFeatures features;
     AppliedModes applied;
-    bool kittyWanted = false;
-    bool alternateScreenWanted = false;
     char restoreBytes[kRestoreBytesCapacity] = {};
     std::size_t restoreLength = 0;
 };
@@ -77,7 +110,40 @@ std::atomic<bool> pendingResume{false};
 std::atomic<bool> pendingResize{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
-// Async-signal-safe: write and poll only.
+bool WouldBlock(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+// Async-signal-safe. Waits until one of `readFds` is readable or `writeFd` writable (-1 for
+// none), or the time is up. select() because poll() does not take terminals on macOS.
+void WaitForFds(const int* readFds, int readCount, int writeFd, int milliseconds) {
+    fd_set readable;
+    fd_set writable;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    int highest = -1;
+    for (int index = 0; index < readCount; ++index) {
+        if (readFds[index] >= 0 && readFds[index] < FD_SETSIZE) {
+            FD_SET(readFds[index], &readable);
+            highest = std::max(highest, readFds[index]);
+        }
+    }
+    if (writeFd >= 0 && writeFd < FD_SETSIZE) {
+        FD_SET(writeFd, &writable);
+        highest = std::max(highest, writeFd);
+    }
+    const int waitMs = std::max(milliseconds, 0);
+    timeval timeout{waitMs / kMillisecondsPerSecond,
+                    (waitMs % kMillisecondsPerSecond) * kMicrosecondsPerMillisecond};
+    select(highest + 1, &readable, &writable, nullptr, &timeout);
+}
+
+int MillisecondsUntil(std::int64_t deadline) {
+    return static_cast<int>((deadline - MonotonicTicks() + kTicksPerMillisecond - 1) /
+                            kTicksPerMillisecond);
+}
+
+// Async-signal-safe: write and select only. A failed write means the terminal is gone.
 void WriteFully(int fd, const char* data, std::size_t length) {
     int waits = 0;
     while (length > 0) {
@@ -87,11 +153,13 @@ void WriteFully(int fd, const char* data, std::size_t length) {
             length -= static_cast<std::size_t>(written);
         } else if (written < 0 && errno == EINTR) {
             continue;
-        } else if (written < 0 && errno == EAGAIN && waits++ < kWriteWaitsBeforeGivingUp) {
-            pollfd target{fd, POLLOUT, 0};
-            poll(&target, 1, kWriteWaitMs);
+        } else if (written < 0 && WouldBlock(errno) && waits++ < kWriteWaitsBeforeGivingUp) {
+            WaitForFds(nullptr, 0, fd, kWriteWaitMs);
         } else {
-            return;  // the terminal is gone or stuck; nothing more can be done
+            if (written < 0 && !WouldBlock(errno)) {
+                theSession.lost = 1;
+            }
+            return;  // gone, or stuck: nothing more can be done
         }
     }
 }
@@ -104,21 +172,22 @@ void Append(std::size_t& length, const char* text) {
     }
 }
 
-// The bytes that undo the applied modes, innermost first.
+// The bytes that undo the applied modes. The keyboard flags belong to the alternate screen, so
+// they are popped before leaving it.
 void PrepareRestoreBytes() {
     const AppliedModes& modes = theSession.applied;
     std::size_t length = 0;
-    if (modes.alternateScreen) {
-        if (modes.kittyOnAlternateScreen) {
-            Append(length, kPopKeyboardFlags);
-        }
-        Append(length, kLeaveAlternateScreen);
-    }
-    if (modes.kittyOnMainScreen) {
+    if (modes.kittyFlagsPushed) {
         Append(length, kPopKeyboardFlags);
+    }
+    if (modes.win32InputModeOn) {
+        Append(length, kWin32InputModeOff);
     }
     if (modes.focusReporting) {
         Append(length, kFocusReportingOff);
+    }
+    if (modes.screenTaken) {
+        Append(length, kGiveBackScreen);
     }
     if (modes.titleSaved) {
         Append(length, kRestoreTitle);
@@ -126,7 +195,32 @@ void PrepareRestoreBytes() {
     theSession.restoreLength = length;
 }
 
-// Async-signal-safe: the one restore.
+std::string TakeScreen() {
+    theSession.applied.screenTaken = true;
+    PrepareRestoreBytes();
+    return kTakeScreen;
+}
+
+std::string TurnOnModes() {
+    AppliedModes& applied = theSession.applied;
+    std::string bytes = kSaveTitle;
+    applied.titleSaved = true;
+    bytes += kFocusReportingOn;
+    applied.focusReporting = true;
+    const KeyReports reports = ChooseKeyReports(theSession.features);
+    if (reports == KeyReports::KittyProtocol) {
+        bytes += kPushKeyboardFlags;
+        applied.kittyFlagsPushed = true;
+    } else if (reports == KeyReports::Win32InputMode &&
+               theSession.features.win32InputMode == kModeReset) {
+        bytes += kWin32InputModeOn;  // only when it was off, so the exit leaves it as found
+        applied.win32InputModeOn = true;
+    }
+    PrepareRestoreBytes();
+    return bytes;
+}
+
+// Async-signal-safe: the restore of a crash.
 void RestoreNow() {
     if (!theSession.active) {
         return;
@@ -136,20 +230,49 @@ void RestoreNow() {
     tcsetattr(theSession.fd, TCSANOW, &theSession.saved);
 }
 
+// Reads and drops input until the terminal answers the device-attributes request, or the wait
+// runs out, or the terminal is gone.
+void DiscardInputUntilAnswer() {
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;
+    const std::int64_t deadline = MonotonicTicks() + kExitAnswerWait;
+    while (MonotonicTicks() < deadline && !theSession.lost) {
+        WaitForFds(&theSession.fd, 1, -1, MillisecondsUntil(deadline));
+        events.clear();
+        DecodeInput(decoder, ReadFromTerminal(), MonotonicTicks(), events);
+        for (const InputEvent& event : events) {
+            if (event.kind == InputKind::DeviceAttributesReply) {
+                return;
+            }
+        }
+    }
+}
+
+void WakeWaits() {
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(theSession.wakeWrite, &byte, 1);
+    errno = savedErrno;
+}
+
 void OnTerminateSignal(int signalNumber) {
     pendingTerminate = signalNumber;
+    WakeWaits();
 }
 
 void OnSuspendSignal(int) {
     pendingSuspend = true;
+    WakeWaits();
 }
 
 void OnResumeSignal(int) {
     pendingResume = true;
+    WakeWaits();
 }
 
 void OnResizeSignal(int) {
     pendingResize = true;
+    WakeWaits();
 }
 
 // A crash cannot wait for the game loop: restore here, then hand the signal to what handled it
@@ -175,10 +298,30 @@ void Install(int signalNumber, void (*handler)(int), int flags) {
     sigaction(signalNumber, &action, nullptr);
 }
 
+bool IsIgnored(int signalNumber) {
+    struct sigaction current {};
+    sigaction(signalNumber, nullptr, &current);
+    return (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN;
+}
+
+// Signals ignored from the start stay ignored: whoever started the game that way (nohup, say)
+// wants them to do nothing.
+void InstallTerminateHandler(int signalNumber) {
+    if (!IsIgnored(signalNumber)) {
+        Install(signalNumber, OnTerminateSignal, SA_RESTART);
+    }
+}
+
 void InstallSignalHandlers() {
     for (const int signalNumber : kTerminateSignals) {
-        Install(signalNumber, OnTerminateSignal, 0);
+        InstallTerminateHandler(signalNumber);
     }
+#ifdef SIGRTMIN
+    // The real-time signals end a process too.
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+        InstallTerminateHandler(signalNumber);
+    }
+#endif
     for (int crash = 0; crash < kCrashSignalCount; ++crash) {
         struct sigaction action {};
         action.sa_sigaction = OnCrashSignal;
@@ -186,47 +329,60 @@ void InstallSignalHandlers() {
         action.sa_flags = SA_SIGINFO | SA_NODEFER;
         sigaction(kCrashSignals[crash], &action, &previousCrashActions[crash]);
     }
-    Install(SIGTSTP, OnSuspendSignal, SA_RESTART);
+    theSession.suspendAllowed = !IsIgnored(SIGTSTP);
+    if (theSession.suspendAllowed) {
+        Install(SIGTSTP, OnSuspendSignal, SA_RESTART);
+    }
     Install(SIGCONT, OnResumeSignal, SA_RESTART);
     Install(SIGWINCH, OnResizeSignal, SA_RESTART);
 }
 
+bool OpenWakePipe() {
+    int ends[2];
+    if (pipe(ends) != 0) {
+        return false;
+    }
+    for (const int end : ends) {
+        fcntl(end, F_SETFD, FD_CLOEXEC);
+        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+    }
+    theSession.wakeRead = ends[0];
+    theSession.wakeWrite = ends[1];
+    return true;
+}
+
+void DrainWakePipe() {
+    char bytes[64];
+    while (read(theSession.wakeRead, bytes, sizeof bytes) > 0) {
+    }
+}
+
 // Raw input, but Ctrl+C and Ctrl+Z still raise their signals where the terminal sends them as
-// bytes; output is passed through untouched.
+// bytes; output is passed through untouched. A read waits for one byte, so that with the
+// description non-blocking "nothing yet" (EAGAIN) is told from the end of input (0).
 termios RawModeOf(const termios& original) {
     termios raw = original;
     raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     raw.c_cflag |= CS8;
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
-    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     return raw;
 }
 
-void ApplyModes(std::string& bytes) {
-    AppliedModes& modes = theSession.applied;
-    bytes += kSaveTitle;
-    modes.titleSaved = true;
-    bytes += kFocusReportingOn;
-    modes.focusReporting = true;
-    if (theSession.kittyWanted) {
-        bytes += kPushKeyboardFlags;
-        modes.kittyOnMainScreen = true;
-    }
-    if (theSession.alternateScreenWanted) {
-        // Each screen has its own keyboard flags, so the alternate screen gets its own push.
-        bytes += kEnterAlternateScreen;
-        modes.alternateScreen = true;
-        if (theSession.kittyWanted) {
-            bytes += kPushKeyboardFlags;
-            modes.kittyOnAlternateScreen = true;
-        }
-    }
-    PrepareRestoreBytes();
-}
-
 }  // namespace
+
+KeyReports ChooseKeyReports(const TerminalFeatures& features) {
+    if (features.kittyKeyboard) {
+        return KeyReports::KittyProtocol;
+    }
+    const int state = features.win32InputMode;
+    if (state == kModeSet || state == kModeReset || state == kModePermanentlySet) {
+        return KeyReports::Win32InputMode;
+    }
+    return KeyReports::BytesOnly;
+}
 
 bool StandardStreamsAreTerminals() {
     return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
@@ -243,63 +399,48 @@ bool OpenTerminalSession(std::string& error) {
         close(fd);
         return false;
     }
+    if (!OpenWakePipe()) {
+        error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        close(fd);
+        return false;
+    }
     theSession.fd = fd;
     theSession.raw = RawModeOf(theSession.saved);
     InstallSignalHandlers();
     theSession.active = 1;
     std::atexit(RestoreTerminal);
     tcsetattr(fd, TCSANOW, &theSession.raw);
+    WriteToTerminal(TakeScreen());
     return true;
 }
 
-TerminalFeatures ProbeTerminal() {
-    WriteToTerminal(kProbe);
-    TerminalFeatures features;
-    KeyDecoder decoder;
-    std::vector<InputEvent> events;
-    const std::int64_t deadline = MonotonicTicks() + kProbeTimeoutMs * kTicksPerMillisecond;
-    for (;;) {
-        const std::int64_t left = deadline - MonotonicTicks();
-        if (left <= 0) {
-            return features;
-        }
-        pollfd input{theSession.fd, POLLIN, 0};
-        poll(&input, 1, static_cast<int>(left / kTicksPerMillisecond) + 1);
-        events.clear();
-        DecodeInput(decoder, ReadFromTerminal(), MonotonicTicks(), events);
-        for (const InputEvent& event : events) {
-            if (event.kind == InputKind::KittyFlagsReply) {
-                features.kittyKeyboard = true;
-            } else if (event.kind == InputKind::SyncOutputReply) {
-                features.synchronizedOutput =
-                    event.value == kSyncModeSet || event.value == kSyncModeReset;
-            } else if (event.kind == InputKind::DeviceAttributesReply) {
-                return features;  // answered in order: nothing more is coming
-            }
-        }
+void SendStartupProbe() {
+    WriteToTerminal(kStartupProbe);
+}
+
+bool TakeProbeAnswer(TerminalFeatures& features, const InputEvent& event) {
+    switch (event.kind) {
+        case InputKind::KittyFlagsReply:
+            features.kittyKeyboard = true;
+            return false;
+        case InputKind::SyncOutputReply:
+            features.synchronizedOutput = event.value == kModeSet || event.value == kModeReset;
+            return false;
+        case InputKind::Win32InputModeReply:
+            features.win32InputMode = event.value;
+            return false;
+        case InputKind::DeviceAttributesReply:
+            features.answers = true;
+            return true;
+        default:
+            return false;
     }
 }
 
-void EnableGameModes(bool kittyKeyboard) {
-    theSession.kittyWanted = kittyKeyboard;
-    std::string bytes;
-    ApplyModes(bytes);
-    WriteToTerminal(bytes);
-}
-
-void EnterGameScreen() {
-    if (theSession.alternateScreenWanted) {
-        return;
-    }
-    theSession.alternateScreenWanted = true;
-    std::string bytes = kEnterAlternateScreen;
-    theSession.applied.alternateScreen = true;
-    if (theSession.kittyWanted) {
-        bytes += kPushKeyboardFlags;
-        theSession.applied.kittyOnAlternateScreen = true;
-    }
-    PrepareRestoreBytes();
-    WriteToTerminal(bytes);
+void EnableGameModes(const TerminalFeatures& features) {
+    theSession.features = features;
+    theSession.modesWanted = true;
+    WriteToTerminal(TurnOnModes());
 }
 
 void WriteToTerminal(std::string_view bytes) {
@@ -313,6 +454,9 @@ std::size_t WriteToTerminalNow(std::string_view bytes) {
             return static_cast<std::size_t>(written);
         }
         if (errno != EINTR) {
+            if (!WouldBlock(errno)) {
+                theSession.lost = 1;
+            }
             return 0;
         }
     }
@@ -328,9 +472,21 @@ std::string ReadFromTerminal() {
         } else if (count < 0 && errno == EINTR) {
             continue;
         } else {
+            if (count == 0 || !WouldBlock(errno)) {
+                theSession.lost = 1;  // end of input, or an error: the terminal is gone
+            }
             return bytes;
         }
     }
+}
+
+bool TerminalLost() {
+    return theSession.lost != 0;
+}
+
+void WaitForTerminal(std::int64_t deadline, int wakeFd) {
+    const int readFds[] = {theSession.fd, theSession.wakeRead, wakeFd};
+    WaitForFds(readFds, static_cast<int>(std::size(readFds)), -1, MillisecondsUntil(deadline));
 }
 
 TerminalSize QueryTerminalSize() {
@@ -342,6 +498,7 @@ TerminalSize QueryTerminalSize() {
 }
 
 PendingSignals TakePendingSignals() {
+    DrainWakePipe();
     PendingSignals signals;
     signals.terminate = pendingTerminate.exchange(0);
     signals.suspend = pendingSuspend.exchange(false);
@@ -351,20 +508,35 @@ PendingSignals TakePendingSignals() {
 }
 
 void RestoreTerminal() {
-    RestoreNow();
+    if (!theSession.active) {
+        return;
+    }
+    theSession.active = 0;
+    WriteFully(theSession.fd, theSession.restoreBytes, theSession.restoreLength);
+    if (theSession.features.answers && !theSession.lost) {
+        // Raw mode stays on meanwhile, so nothing that arrives is echoed.
+        WriteToTerminal(kDeviceAttributesRequest);
+        DiscardInputUntilAnswer();
+    }
+    tcsetattr(theSession.fd, TCSANOW, &theSession.saved);
     theSession.applied = AppliedModes{};
     PrepareRestoreBytes();
 }
 
 void SuspendGame() {
+    if (!theSession.suspendAllowed) {
+        return;
+    }
     RestoreTerminal();
     Install(SIGTSTP, SIG_DFL, 0);
     raise(SIGTSTP);  // stops here until the shell continues the process
     Install(SIGTSTP, OnSuspendSignal, SA_RESTART);
     tcsetattr(theSession.fd, TCSANOW, &theSession.raw);
-    std::string bytes;
-    ApplyModes(bytes);
     theSession.active = 1;
+    std::string bytes = TakeScreen();
+    if (theSession.modesWanted) {
+        bytes += TurnOnModes();
+    }
     WriteToTerminal(bytes);
 }
 
@@ -376,10 +548,15 @@ void ReapplyRawMode() {
 
 void EndBySignal(int signalNumber) {
     RestoreTerminal();
+    // _Exit: the audio device's threads may be running; nothing is left to flush or free.
     if (signalNumber == SIGINT) {
-        std::exit(kInterruptExitStatus);
+        std::_Exit(kInterruptExitStatus);
     }
     Install(signalNumber, SIG_DFL, 0);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     raise(signalNumber);
     std::_Exit(128 + signalNumber);
 }

@@ -2,25 +2,34 @@
 // and the painter.
 #include "platform/posix/terminal_platform.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/posix/clock.h"
 #include "platform/posix/keyboard.h"
 #include "platform/posix/painter.h"
 #include "platform/posix/session.h"
+#include "platform/posix/terminal_text.h"
 
 namespace {
 
-constexpr char kClearAndHome[] = "\x1b[H\x1b[2J";
 constexpr int kNotATerminalStatus = 1;
+constexpr std::int64_t kProbeWait = 1000 * kTicksPerMillisecond;
+// How often the watch over a start-up job looks up anyway; signals and input wake it at once.
+constexpr std::int64_t kLongestWait = 1000 * kTicksPerMillisecond;
 
 struct TerminalBackend {
     Keyboard keyboard;
     Painter painter;
+    std::string consoleText;  // printed since the last clear, before any screen buffer shows
 };
 
 TerminalBackend& Backend() {
@@ -32,7 +41,12 @@ std::size_t WriteNow(std::string_view bytes) {
     return WriteToTerminalNow(bytes);
 }
 
+// After a resize or a resume: the screen buffer that shows, or else the console's text.
 void Repaint(TerminalBackend& backend, std::int64_t now) {
+    if (backend.painter.activeScreen == 0) {
+        WriteToTerminal(kClearScreenAndHome + backend.consoleText);
+        return;
+    }
     InvalidateTerminal(backend.painter, QueryTerminalSize());
     ServicePainter(backend.painter, now, true, WriteNow);
 }
@@ -41,6 +55,13 @@ void Suspend(TerminalBackend& backend) {
     ReleaseAllKeys(backend.keyboard);
     SuspendGame();
     Repaint(backend, MonotonicTicks());
+}
+
+// A terminal that has gone away ends the game as its hang-up would.
+void EndIfTerminalLost() {
+    if (TerminalLost()) {
+        EndBySignal(SIGHUP);
+    }
 }
 
 // Acts on the signals that arrived: the handlers only recorded them.
@@ -69,6 +90,42 @@ void HandleKeyboardRequests(TerminalBackend& backend) {
     }
 }
 
+// Everything that has arrived: signals, keys (with Ctrl+C and Ctrl+Z), a lost terminal.
+void TakeInput(TerminalBackend& backend, std::int64_t now) {
+    HandleSignals(backend, now);
+    TakeKeyboardInput(backend.keyboard, ReadFromTerminal(), now);
+    HandleKeyboardRequests(backend);
+    EndIfTerminalLost();
+}
+
+// Waits until `deadline`, or less when something arrives, and takes it in.
+void AwaitInput(TerminalBackend& backend, std::int64_t deadline, int wakeFd = -1) {
+    WaitForTerminal(deadline, wakeFd);
+    TakeInput(backend, MonotonicTicks());
+}
+
+// The start-up questions and their answers; keys typed meanwhile are dropped.
+TerminalFeatures ProbeTerminal(TerminalBackend& backend) {
+    SendStartupProbe();
+    TerminalFeatures features;
+    KeyDecoder decoder;
+    std::vector<InputEvent> events;
+    const std::int64_t deadline = MonotonicTicks() + kProbeWait;
+    while (MonotonicTicks() < deadline) {
+        WaitForTerminal(deadline);
+        HandleSignals(backend, MonotonicTicks());
+        events.clear();
+        DecodeInput(decoder, ReadFromTerminal(), MonotonicTicks(), events);
+        EndIfTerminalLost();
+        for (const InputEvent& event : events) {
+            if (TakeProbeAnswer(features, event)) {
+                return features;
+            }
+        }
+    }
+    return features;
+}
+
 }  // namespace
 
 void StartTerminalPlatform() {
@@ -85,12 +142,35 @@ void StartTerminalPlatform() {
         std::fprintf(stderr, "gloomhall: %s\n", error.c_str());
         std::exit(kNotATerminalStatus);
     }
-    const TerminalFeatures features = ProbeTerminal();
     TerminalBackend& backend = Backend();
-    backend.keyboard.kittyProtocol = features.kittyKeyboard;
+    const TerminalFeatures features = ProbeTerminal(backend);
+    backend.keyboard.reportsReleases = ChooseKeyReports(features) != KeyReports::BytesOnly;
     backend.painter.synchronizedOutput = features.synchronizedOutput;
     backend.painter.size = QueryTerminalSize();
-    EnableGameModes(features.kittyKeyboard);
+    EnableGameModes(features);
+}
+
+void RunWatchingTheTerminal(const std::function<void()>& job) {
+    int done[2];
+    if (pipe(done) != 0) {
+        job();
+        return;
+    }
+    // The job stays on this thread: libraries keep per-thread data of the thread that starts
+    // them, which a short-lived thread would leave behind.
+    std::atomic<bool> finished{false};
+    std::thread watcher([&] {
+        TerminalBackend& backend = Backend();
+        while (!finished) {
+            AwaitInput(backend, MonotonicTicks() + kLongestWait, done[0]);
+        }
+    });
+    job();
+    finished = true;
+    [[maybe_unused]] const ssize_t written = write(done[1], "", 1);
+    watcher.join();
+    close(done[0]);
+    close(done[1]);
 }
 
 ScreenHandle CreateScreen() {
@@ -99,7 +179,6 @@ ScreenHandle CreateScreen() {
 
 void ActivateScreen(ScreenHandle screen) {
     TerminalBackend& backend = Backend();
-    EnterGameScreen();
     ActivatePainterScreen(backend.painter, screen);
     backend.painter.size = QueryTerminalSize();
     ServicePainter(backend.painter, MonotonicTicks(), true, WriteNow);
@@ -116,10 +195,12 @@ void SetWindowTitle(const char16_t* title) {
 }
 
 void ClearConsole() {
-    WriteToTerminal(kClearAndHome);
+    Backend().consoleText.clear();
+    WriteToTerminal(kClearScreenAndHome);
 }
 
 void PrintText(const char* text) {
+    Backend().consoleText += text;
     WriteToTerminal(text);
 }
 
@@ -130,23 +211,20 @@ std::int16_t KeyState(int virtualKey) {
 std::int64_t ClockNow() {
     TerminalBackend& backend = Backend();
     const std::int64_t now = MonotonicTicks();
-    HandleSignals(backend, now);
-    TakeKeyboardInput(backend.keyboard, ReadFromTerminal(), now);
-    HandleKeyboardRequests(backend);
+    TakeInput(backend, now);
     ServicePainter(backend.painter, now, false, WriteNow);
+    EndIfTerminalLost();
     return now;
 }
 
 void SleepMs(int milliseconds) {
-    if (milliseconds <= 0) {
-        return;
-    }
     TerminalBackend& backend = Backend();
-    const std::int64_t deadline = MonotonicTicks() + milliseconds * kTicksPerMillisecond;
-    // A signal cuts the sleep short: act on it, then sleep the rest.
-    while (!SleepUntil(deadline)) {
-        HandleSignals(backend, MonotonicTicks());
-    }
+    const std::int64_t deadline =
+        MonotonicTicks() + static_cast<std::int64_t>(milliseconds) * kTicksPerMillisecond;
+    // Awake for whatever arrives meanwhile: a signal or a lost terminal is acted on at once.
+    do {
+        AwaitInput(backend, deadline);
+    } while (MonotonicTicks() < deadline);
 }
 
 void EndProcess(int code) {

@@ -12,24 +12,19 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/key_latch.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
 
 namespace {
 
-constexpr int kVirtualKeyCount = 256;
 constexpr char16_t kNullCellPicture = u'\u2400';
-
-struct KeyRecord {
-    bool down = false;
-    bool latch = false;
-};
 
 struct ScriptedRun {
     Script script;
     std::size_t nextLineAt = 0;  // offset of the next clock line in script.clockLines
     std::int64_t clock = 0;
-    std::array<KeyRecord, kVirtualKeyCount> keys{};
+    KeyLatches keys{};
     std::map<ScreenHandle, std::u16string> screens;
     int frameCount = 0;
     std::ostream* transcript = nullptr;
@@ -95,18 +90,17 @@ ScriptLine TakeScriptLine() {
 }
 
 void ApplyChange(const KeyChange& change) {
-    KeyRecord& key = run.keys[change.virtualKey];
+    KeyLatch& key = run.keys[change.virtualKey];
     switch (change.kind) {
         case KeyChangeKind::Down:
-            key.latch = key.latch || !key.down;
-            key.down = true;
+            ReportKeyDown(key);
             break;
         case KeyChangeKind::Up:
-            key.down = false;
+            ReleaseKey(key);
             break;
         case KeyChangeKind::Tap:
-            key.latch = true;
-            key.down = false;
+            PressKey(key);
+            ReleaseKey(key);
             break;
     }
 }
@@ -171,13 +165,7 @@ void PrintText(const char* text) {
 }
 
 std::int16_t KeyState(int virtualKey) {
-    if (virtualKey < 0 || virtualKey >= kVirtualKeyCount) {
-        return 0;
-    }
-    KeyRecord& key = run.keys[virtualKey];
-    const unsigned bits = (key.down ? kKeyDownBit : 0u) | (key.latch ? kKeyPressedBit : 0u);
-    key.latch = false;
-    return static_cast<std::int16_t>(bits);
+    return TakeKeyState(run.keys, virtualKey);
 }
 
 void PlaySoundFile(const char16_t* path, unsigned flags) {
