@@ -55,4 +55,28 @@ TEST(SoundSearchFolders, WorkingDirectoryThenExecutableFolderThenDataFolder) {
     EXPECT_EQ(folders[2], GLOOMHALL_DATA_DIR);
 }
 
+struct FolderCase {
+    const char* reportedPath;  // what the system says, "" where it cannot
+    const char* executablePath;
+    const char* folder;
+};
+
+// Where the system cannot report the executable's path, argv[0] tells what it can.
+TEST(ExecutableFolderFrom, TrustsAnAbsoluteReportThenAPathInArgv0) {
+    const FolderCase cases[] = {
+        {"/opt/gloomhall/bin/gloomhall", "ignored", "/opt/gloomhall/bin"},
+        {"/opt/gloomhall/bin/gloomhall", nullptr, "/opt/gloomhall/bin"},
+        {"", "/usr/games/gloomhall", "/usr/games"},
+        {"", "build/release/gloomhall", "build/release"},
+        {"", "./gloomhall", "."},
+        {"relative/gloomhall", "./gloomhall", "."},
+        {"", "gloomhall", ""},
+        {"", nullptr, ""},
+    };
+    for (const FolderCase& c : cases) {
+        EXPECT_EQ(ExecutableFolderFrom(c.reportedPath, c.executablePath), c.folder)
+            << c.reportedPath << " / " << (c.executablePath ? c.executablePath : "(none)");
+    }
+}
+
 }  // namespace

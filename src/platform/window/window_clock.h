@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-inline constexpr std::int64_t kWindowTicksPerSecond = 10000000;
-inline constexpr std::int64_t kWindowTicksPerMillisecond = 10000;
+#include "platform/platform.h"
 
-// Monotonic time in 100-nanosecond ticks.
+inline constexpr std::int64_t kWindowTicksPerMillisecond = kClockTicksPerSecond / 1000;
+
+// Monotonic time in ClockNow's ticks.
 std::int64_t WindowClockTicks();
