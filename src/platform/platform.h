@@ -84,10 +84,11 @@ void PlaySoundFile(const char16_t* path, unsigned flags);
 // silence; nothing is reported.
 
 std::int64_t ClockNow();
-// The current time in 100-nanosecond ticks (kClockTicksPerSecond a second). The terminal and
-// console backends read a steady clock, which setting the system's time does not move. Also the
-// moment at which the backend takes in the keyboard input that has arrived since the previous call
-// (see KeyState); the game calls it once when a stage sets up and once at the top of every frame.
+// The current time in 100-nanosecond ticks (kClockTicksPerSecond a second). The terminal,
+// console and window backends read a steady clock, which setting the system's time does not move.
+// Also the moment at which the backend takes in the keyboard input that has arrived since the
+// previous call (see KeyState); the game calls it once when a stage sets up and once at the top of
+// every frame.
 
 void SleepMs(int milliseconds);
 // Waits `milliseconds` before returning.

@@ -1,5 +1,5 @@
 // Where the terminal build looks for sound files, and in which order.
-#include "platform/posix/sound_files.h"
+#include "platform/sdl_sound/sound_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-// Where the terminal build finds the game's sound files.
+// Where the SDL builds find the game's sound files.
 #pragma once
 
 #include <string>

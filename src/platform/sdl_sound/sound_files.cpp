@@ -1,4 +1,4 @@
-#include "platform/posix/sound_files.h"
+#include "platform/sdl_sound/sound_files.h"
 
 #include <filesystem>
 #include <system_error>
