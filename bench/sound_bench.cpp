@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/posix/sound.h"
+#include "platform/sdl_sound/sound.h"
 
 namespace {
 

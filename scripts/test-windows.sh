@@ -12,19 +12,19 @@ work=$build/compare
 linux_headless=build/debug/src/platform/script/gloomhall-headless
 windows_headless=$build/src/platform/script/gloomhall-headless.exe
 
-# wine quietly, without the .NET and browser installers' dialogs or a sound server, in a
-# prefix of its own.
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.drv="
-export WINEPREFIX="$PWD/$build/wineprefix"
+source scripts/test-windows-wine.sh
+
+echo "== windows: starting wine"
+# Before the build, which runs the sound generator under wine; kept up until the console run.
+trap stop_wine EXIT
+trap "exit 1" INT TERM HUP PIPE
+start_wine
 
 echo "== windows cross build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 
 echo "== windows tests under wine"
-# The first start creates the prefix; doing it here keeps it out of the tests' time limits.
-timeout 300 wine cmd /c exit 0
 # wine wants a console: script gives ctest a pseudo-terminal. On a terminal ctest colours its
 # summary; the colour codes are dropped so that the log reads as plain text.
 timeout 600 script -qec "ctest --preset windows -j $jobs --timeout 120" /dev/null </dev/null |
@@ -49,5 +49,7 @@ for script in tests/fixtures/enter-then-escape.txt tests/fixtures/escape-pocket.
     echo "$name: $(grep -c '^frame' "$work/$name.linux") frames identical"
 done
 
+# The console run starts a server of its own, on its virtual display.
+stop_wine
 bash scripts/test-windows-console.sh
 echo "== windows: all passed"

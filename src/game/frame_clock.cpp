@@ -2,8 +2,16 @@
 
 #include "platform/platform.h"
 
+namespace {
+
+// The clock's ticks a second as the float divisor; ten million is exact in single precision.
+constexpr float kTicksPerSecondAsFloat = static_cast<float>(kClockTicksPerSecond);
+static_assert(static_cast<std::int64_t>(kTicksPerSecondAsFloat) == kClockTicksPerSecond);
+
+}  // namespace
+
 float FrameSeconds(std::int64_t ticks) {
-    return static_cast<float>(static_cast<double>(ticks)) / kTicksPerSecond;
+    return static_cast<float>(static_cast<double>(ticks)) / kTicksPerSecondAsFloat;
 }
 
 FrameClock StartFrameClock() {

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-inline constexpr float kTicksPerSecond = 10000000.0f;
-
 // Seconds for a tick difference: to double, to float, then divided in single precision.
 float FrameSeconds(std::int64_t ticks);
 

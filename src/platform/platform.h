@@ -44,6 +44,9 @@ inline constexpr unsigned kSoundAsync = 0x1;
 inline constexpr unsigned kSoundOnce = kSoundFileName | kSoundAsync;                  // 0x20001
 inline constexpr unsigned kSoundLooping = kSoundFileName | kSoundLoop | kSoundAsync;  // 0x20009
 
+// The unit of ClockNow: 100-nanosecond ticks, ten million a second.
+inline constexpr std::int64_t kClockTicksPerSecond = 10'000'000;
+
 ScreenHandle CreateScreen();
 // Creates a new 120 x 40 screen buffer that is not yet visible and returns its handle.
 // Its cells start blank.
@@ -81,9 +84,11 @@ void PlaySoundFile(const char16_t* path, unsigned flags);
 // silence; nothing is reported.
 
 std::int64_t ClockNow();
-// The current time in 100-nanosecond ticks. Also the moment at which the backend takes in the
-// keyboard input that has arrived since the previous call (see KeyState); the game calls it
-// once when a stage sets up and once at the top of every frame.
+// The current time in 100-nanosecond ticks (kClockTicksPerSecond a second). The terminal,
+// console and window backends read a steady clock, which setting the system's time does not move.
+// Also the moment at which the backend takes in the keyboard input that has arrived since the
+// previous call (see KeyState); the game calls it once when a stage sets up and once at the top of
+// every frame.
 
 void SleepMs(int milliseconds);
 // Waits `milliseconds` before returning.

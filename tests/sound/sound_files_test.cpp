@@ -1,5 +1,5 @@
 // Where the terminal build looks for sound files, and in which order.
-#include "platform/posix/sound_files.h"
+#include "platform/sdl_sound/sound_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -53,6 +53,30 @@ TEST(SoundSearchFolders, WorkingDirectoryThenExecutableFolderThenDataFolder) {
     EXPECT_EQ(folders[0], ".");
     EXPECT_EQ(fs::path(folders[1]), fs::read_symlink("/proc/self/exe").parent_path());
     EXPECT_EQ(folders[2], GLOOMHALL_DATA_DIR);
+}
+
+struct FolderCase {
+    const char* reportedPath;  // what the system says, "" where it cannot
+    const char* executablePath;
+    const char* folder;
+};
+
+// Where the system cannot report the executable's path, argv[0] tells what it can.
+TEST(ExecutableFolderFrom, TrustsAnAbsoluteReportThenAPathInArgv0) {
+    const FolderCase cases[] = {
+        {"/opt/gloomhall/bin/gloomhall", "ignored", "/opt/gloomhall/bin"},
+        {"/opt/gloomhall/bin/gloomhall", nullptr, "/opt/gloomhall/bin"},
+        {"", "/usr/games/gloomhall", "/usr/games"},
+        {"", "build/release/gloomhall", "build/release"},
+        {"", "./gloomhall", "."},
+        {"relative/gloomhall", "./gloomhall", "."},
+        {"", "gloomhall", ""},
+        {"", nullptr, ""},
+    };
+    for (const FolderCase& c : cases) {
+        EXPECT_EQ(ExecutableFolderFrom(c.reportedPath, c.executablePath), c.folder)
+            << c.reportedPath << " / " << (c.executablePath ? c.executablePath : "(none)");
+    }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "game_sound_names.h"
-#include "platform/posix/sound.h"
+#include "platform/sdl_sound/sound.h"
 #include "wav_reader.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix/sound.h"
+#include "platform/sdl_sound/sound.h"
 #include "tone_analysis.h"
 #include "wav_reader.h"
 

@@ -54,18 +54,21 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(testCase.param.name);
     });
 
-// FILETIME counts 100 ns ticks from 1601; the system clock counts from 1970.
-constexpr std::int64_t kTicksFrom1601To1970 = 116'444'736'000'000'000;
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
+// The performance counter in 100 ns ticks, split so that the product cannot overflow.
+std::int64_t PerformanceCounterTicks() {
+    LARGE_INTEGER frequency{};
+    LARGE_INTEGER counter{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&counter);
+    const std::int64_t perSecond = frequency.QuadPart;
+    return counter.QuadPart / perSecond * kClockTicksPerSecond +
+           counter.QuadPart % perSecond * kClockTicksPerSecond / perSecond;
+}
 
-TEST(Win32Clock, CountsHundredNanosecondTicksOfTheWallClock) {
-    FILETIME fileTime{};
-    GetSystemTimePreciseAsFileTime(&fileTime);
-    const std::int64_t systemTicks =
-        (static_cast<std::int64_t>(fileTime.dwHighDateTime) << 32 | fileTime.dwLowDateTime) -
-        kTicksFrom1601To1970;
-    EXPECT_NEAR(static_cast<double>(ClockNow()), static_cast<double>(systemTicks),
-                static_cast<double>(kTicksPerSecond));
+// The steady clock of Windows is the performance counter; the wall clock would be decades away.
+TEST(Win32Clock, CountsHundredNanosecondTicksOfThePerformanceCounter) {
+    EXPECT_NEAR(static_cast<double>(ClockNow()), static_cast<double>(PerformanceCounterTicks()),
+                static_cast<double>(kClockTicksPerSecond));
 }
 
 TEST(Win32Clock, ASleepOfAQuarterSecondAdvancesItByAboutThatMany) {
@@ -73,7 +76,7 @@ TEST(Win32Clock, ASleepOfAQuarterSecondAdvancesItByAboutThatMany) {
     SleepMs(250);
     const std::int64_t elapsed = ClockNow() - before;
     EXPECT_GE(elapsed, 2'400'000);  // the clock's granularity may round the start down
-    EXPECT_LT(elapsed, 5 * kTicksPerSecond);
+    EXPECT_LT(elapsed, 5 * kClockTicksPerSecond);
 }
 
 }  // namespace

@@ -2,12 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 
-inline constexpr std::int64_t kTicksPerMillisecond = 10000;
+#include "platform/platform.h"
+
+inline constexpr std::int64_t kTicksPerMillisecond = kClockTicksPerSecond / 1000;
 
 // Monotonic time in 100-nanosecond ticks.
 std::int64_t MonotonicTicks();
-
-// The monotonic clock's reading `milliseconds` from now, for clock_nanosleep.
-timespec MonotonicTimeAfter(int milliseconds);

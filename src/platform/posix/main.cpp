@@ -1,7 +1,7 @@
 // gloomhall: the game in a terminal.
 #include "flow/entry.h"
-#include "platform/posix/sound.h"
 #include "platform/posix/terminal_platform.h"
+#include "platform/sdl_sound/sound.h"
 
 int main(int, char** argv) {
     StartTerminalPlatform();

@@ -1,5 +1,5 @@
-// Implements the platform seam with the Windows console, keyboard, sound and process calls,
-// each with the arguments and flag words the game has always used.
+// Implements the platform seam with the Windows console, keyboard, sound and process calls: the
+// game's screen text, key codes and sound flag words go to them unchanged.
 #include "platform/win32/win32_platform.h"
 
 #include <mmsystem.h>
@@ -11,7 +11,7 @@
 
 namespace {
 
-using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, kClockTicksPerSecond>>;
 
 // The console handles in creation order: ScreenHandle n is consoleHandles[n - 1].
 std::vector<HANDLE> consoleHandles;
@@ -68,7 +68,8 @@ void PlaySoundFile(const char16_t* path, unsigned flags) {
 }
 
 std::int64_t ClockNow() {
-    return std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch())
+    // The steady clock (the performance counter): setting the system time never moves it.
+    return std::chrono::duration_cast<Ticks>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 

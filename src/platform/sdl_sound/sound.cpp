@@ -1,19 +1,17 @@
 // The voice on SDL2_mixer: one mixer channel, the game's sounds decoded into memory at start-up,
 // so that a request only swaps the chunk the channel plays.
-#include "platform/posix/sound.h"
+#include "platform/sdl_sound/sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "flow/game_sounds.h"
 #include "platform/platform.h"
-#include "platform/posix/sound_files.h"
+#include "platform/sdl_sound/quiet_start.h"
+#include "platform/sdl_sound/sound_files.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -42,32 +40,6 @@ struct Voice {
 
 Voice& voice = *new Voice;
 
-void DiscardSdlLog(void*, int, SDL_LogPriority, const char*) {}
-
-// Audio back ends (ALSA, sound-server clients) print complaints straight to standard error,
-// which is the player's terminal; while the device opens, that goes to /dev/null instead.
-// Returns a copy of the real standard error for RestoreStderr (-1 if none could be made).
-int SilenceStderr() {
-    std::fflush(stderr);
-    const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && null >= 0) {
-        dup2(null, STDERR_FILENO);
-    }
-    if (null >= 0) {
-        close(null);
-    }
-    return saved;
-}
-
-void RestoreStderr(int saved) {
-    std::fflush(stderr);
-    if (saved >= 0) {
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-    }
-}
-
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
@@ -81,7 +53,8 @@ bool OpenMixer() {
 
 bool OpenDevice() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal session owns the signals
-    SDL_LogSetOutputFunction(DiscardSdlLog, nullptr);
+    SilenceSdlLog();
+    // While the device opens, what the audio back ends print goes to /dev/null.
     const int realStderr = SilenceStderr();
     const bool open = OpenMixer();
     RestoreStderr(realStderr);

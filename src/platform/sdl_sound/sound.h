@@ -1,4 +1,5 @@
-// The terminal build's sound: one voice, in which each request replaces what plays.
+// The sound of the SDL builds (the terminal game and the window game): one voice, in which
+// each request replaces what plays.
 #pragma once
 
 #include <string>

@@ -1,0 +1,22 @@
+// Where the 120 x 40 cells lie among the window's pixels. The grid keeps the cells' aspect,
+// fills the window along one side and is centred along the other. Cells are whole pixels: cell
+// edges are spread evenly over the grid, so neighbouring cells differ by at most one pixel.
+#pragma once
+
+struct CellLayout {
+    int originX = 0;  // the grid's top-left pixel in the window
+    int originY = 0;
+    int width = 0;  // the grid's size in pixels
+    int height = 0;
+};
+
+// The largest grid of cells `cellAspect` (width over height) wide that fits the window,
+// centred in it.
+CellLayout LayOutGrid(int windowWidth, int windowHeight, double cellAspect);
+
+// The left pixel of cell column `column`, from the grid's left (column 120: the grid's width).
+// Cell column c covers [CellLeft(c), CellLeft(c + 1)).
+int CellLeft(const CellLayout& layout, int column);
+
+// The top pixel of cell row `row`, from the grid's top (row 40: the grid's height).
+int CellTop(const CellLayout& layout, int row);

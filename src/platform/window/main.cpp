@@ -1,0 +1,10 @@
+// gloomhall-window: the game in a window of its own.
+#include "flow/entry.h"
+#include "platform/sdl_sound/sound.h"
+#include "platform/window/window_platform.h"
+
+int main(int, char** argv) {
+    StartWindowPlatform(kGameTitle);
+    StartSound(argv[0]);
+    RunWindowGame(RunGloomhall);  // never returns: the game, or the closed window, ends it
+}

@@ -1,0 +1,11 @@
+// The window build's clock: SDL's performance counter, monotonic on every system SDL runs on.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+inline constexpr std::int64_t kWindowTicksPerMillisecond = kClockTicksPerSecond / 1000;
+
+// Monotonic time in ClockNow's ticks.
+std::int64_t WindowClockTicks();

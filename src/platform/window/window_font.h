@@ -1,0 +1,33 @@
+// The font of the window's text, opened with SDL_ttf and sized to the cells. The block and
+// shade glyphs are not taken from it (see cell_painter.h): only the characters the game writes
+// as text are.
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct WindowFont {
+    TTF_Font* font = nullptr;
+    std::string file;
+    double cellAspect = 0.5;  // a character cell's width over its height
+    int points = 0;           // the size it is set to
+    int measuredHeight = 1;   // its height in pixels at the size the aspect was measured at
+};
+
+// Opens the first monospace face of the desktop that has every printable ASCII character.
+// Without one, returns false and says in `error` what is missing.
+bool OpenWindowFont(WindowFont& font, std::string& error);
+
+// Closes the font (the game keeps its font to the end; tests open and close theirs).
+void CloseWindowFont(WindowFont& font);
+
+// Sets the largest size at which a character fits a cell of `cellWidth` x `cellHeight` pixels.
+void FitFontToCell(WindowFont& font, int cellWidth, int cellHeight);
+
+// How much of each pixel of a `width` x `height` box `character` covers (0 to 255, rows top
+// first), drawn as the font draws it at its size and centred in the box.
+std::vector<std::uint8_t> RenderGlyphCoverage(WindowFont& font, char16_t character, int width,
+                                              int height);
