@@ -50,7 +50,8 @@ inline bool InsideMap(int cellX, int cellY) {
 
 // Samples lie within the depth limit of the player, so from a player near the map facing a
 // defined direction every sample converts to int. From anywhere else every column's first sample
-// lies outside the map (NaN, or at least 1.9 cells off it), where CastColumn stops with 30.0.
+// (NaN, or 0.9 cells or more past -1 or 30) truncates outside the map, where CastColumn stops
+// with 30.0.
 inline bool SamplesConvert(const ViewCast& view) {
     constexpr float kLow = -2.0f;
     constexpr float kHighX = static_cast<float>(kMapColumns) + 1.0f;

@@ -45,8 +45,9 @@ constexpr double kCosineCoefficients[kTerms] = {
 
 // The low 29 bits of a double are those that rounding to float drops: at 2^28 the value lies on
 // the midpoint between two floats. The polynomials stay within a few ulps of double of the exact
-// values (2 ulps from the C library's over the whole range), the C libraries within 1 ulp: the
-// window leaves room for a thousand times that.
+// values (2 ulps from glibc's results for every float up to 2^20), glibc within 1 ulp: the
+// window leaves room for a C library a thousand times less precise. (The Windows runtime under
+// wine is less precise still for angles beyond the lanes' bound.)
 constexpr std::uint64_t kDroppedBits = 0x1FFFFFFF;
 constexpr std::uint64_t kMidpoint = 0x10000000;
 constexpr std::uint64_t kMidpointWindow = 0x1000;
