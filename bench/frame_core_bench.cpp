@@ -2,18 +2,17 @@
 // average over random views: the literal pass and each fast path side by side in one run.
 //
 // Counters: `us_per_frame`, the processor time of one frame; on each fast benchmark
-// `literal_over_fast`, the literal frame's time for the same views divided by its own, both
-// measured in this run.
+// `literal_over_fast`, the literal frame's time for the same views, measured by that benchmark
+// right after its own frames, divided by its own.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "flow/level_data.h"
+#include "frame_views.h"
 #include "game/column_pass.h"
 #include "game/game_flags.h"
 #include "render/hud.h"
@@ -22,50 +21,22 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr int kRandomViews = 1000;
-constexpr unsigned kRandomSeed = 20261212;
-
-struct BenchView {
-    PlayerState player;
-    CastMode mode;
-};
-
-PlayerState At(float x, float y, float heading) {
-    return PlayerState{x, heading, y, 5.0f};
-}
-
-// Positions uniformly inside random floor cells of the level, headings in [0, 2 pi).
-std::vector<BenchView> RandomViews(const LevelMap& map) {
-    std::mt19937 random(kRandomSeed);
-    std::uniform_int_distribution<int> cell(0, kMapCells - 1);
-    std::uniform_real_distribution<float> within(0.0f, 1.0f);
-    std::uniform_real_distribution<float> heading(0.0f, 2.0f * kPi);
-    std::vector<BenchView> views;
-    while (static_cast<int>(views.size()) < kRandomViews) {
-        const int index = cell(random);
-        if (map[index] != kFloorCell) {
-            continue;
-        }
-        const float x = static_cast<float>(index % kMapColumns) + within(random);
-        const float y = static_cast<float>(index / kMapColumns) + within(random);
-        views.push_back(BenchView{At(x, y, heading(random)), CastMode::Game});
-    }
-    return views;
-}
+// The literal pass runs at least this long for each fast benchmark's ratio.
+constexpr double kLiteralReferenceSeconds = 0.25;
 
 std::map<std::string, std::vector<BenchView>> NamedViews(const LevelMap& map) {
     std::map<std::string, std::vector<BenchView>> named;
-    named["game_start"] = {{At(6.0f, 20.0f, 0.0f), CastMode::Game}};
-    named["title_camera"] = {{At(1.0f, 18.0f, 95.0f), CastMode::Title}};
+    named["game_start"] = {GameView(6.0f, 20.0f, 0.0f)};
+    named["title_camera"] = {
+        {PlayerState{.x = 1.0f, .heading = 95.0f, .y = 18.0f, .speed = 5.0f}, CastMode::Title}};
     for (int eighth = 0; eighth < 8; ++eighth) {
         const float heading = static_cast<float>(eighth) * (kPi / 4.0f);
-        named["big_room_" + std::to_string(eighth * 45)] = {
-            {At(24.5f, 20.5f, heading), CastMode::Game}};
+        named["big_room_" + std::to_string(eighth * 45)] = {GameView(24.5f, 20.5f, heading)};
     }
-    named["along_row_17"] = {{At(1.5f, 17.5f, kPi / 2.0f), CastMode::Game}};
-    named["along_column_1"] = {{At(1.5f, 1.5f, 0.0f), CastMode::Game}};
-    named["along_column_28"] = {{At(28.5f, 16.5f, 0.0f), CastMode::Game}};
-    named["random_1000_average"] = RandomViews(map);
+    named["along_row_17"] = {GameView(1.5f, 17.5f, kPi / 2.0f)};
+    named["along_column_1"] = {GameView(1.5f, 1.5f, 0.0f)};
+    named["along_column_28"] = {GameView(28.5f, 16.5f, 0.0f)};
+    named["random_1000_average"] = RandomGameViews(map);
     return named;
 }
 
@@ -88,41 +59,48 @@ void DrawFrames(const ColumnPass& pass, ScreenBuffer& buffer, const LevelMap& ma
         pass(buffer, map, view.player, CastMode::Game, ShadePalette::Dark);
         DrawHud(buffer, map, view.player.x, view.player.y, flags, pistol, shotgun);
     }
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
 }
 
-// Seconds per frame of the literal pass for each view set, left by the literal benchmark of
-// that set, which is registered (and so runs) just before the fast ones.
-std::map<std::string, double> literalSecondsPerFrame;
+// Processor seconds per frame of the literal pass over `views`, drawn for at least
+// kLiteralReferenceSeconds.
+double LiteralSecondsPerFrame(const LevelMap& map, const std::vector<BenchView>& views) {
+    ScreenBuffer buffer{};
+    const double start = ProcessorSeconds();
+    double elapsed = 0.0;
+    double frames = 0.0;
+    while (elapsed < kLiteralReferenceSeconds) {
+        DrawFrames(DrawLiteralColumnPass, buffer, map, views);
+        frames += static_cast<double>(views.size());
+        elapsed = ProcessorSeconds() - start;
+    }
+    return elapsed / frames;
+}
 
-void RunFrames(benchmark::State& state, const std::string& views, const std::string& path,
+void RunFrames(benchmark::State& state, const std::string& views, bool literal,
                const ColumnPass& pass) {
     const LevelMap map = BuildLevelMap();
     const std::vector<BenchView> frames = NamedViews(map).at(views);
     ScreenBuffer buffer{};
-    // Processor time rather than wall time, so that other programs on the machine disturb the
-    // ratio less.
-    const std::clock_t start = std::clock();
+    const double start = ProcessorSeconds();
     for (auto _ : state) {
         DrawFrames(pass, buffer, map, frames);
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
     }
-    const double elapsed = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     const double frameCount =
         static_cast<double>(state.iterations()) * static_cast<double>(frames.size());
-    const double secondsPerFrame = elapsed / frameCount;
+    const double secondsPerFrame = (ProcessorSeconds() - start) / frameCount;
     state.counters["us_per_frame"] = secondsPerFrame * 1e6;
-    if (path == "literal") {
-        literalSecondsPerFrame[views] = secondsPerFrame;
-    } else if (literalSecondsPerFrame.count(views) != 0) {
-        state.counters["literal_over_fast"] = literalSecondsPerFrame[views] / secondsPerFrame;
+    if (!literal) {
+        state.counters["literal_over_fast"] = LiteralSecondsPerFrame(map, frames) / secondsPerFrame;
     }
 }
 
 void RegisterPath(const std::string& views, const std::string& path, const ColumnPass& pass) {
+    const bool literal = path == "literal";
     benchmark::RegisterBenchmark(
         ("frame/" + views + "/" + path).c_str(),
-        [views, path, pass](benchmark::State& state) { RunFrames(state, views, path, pass); })
+        [views, literal, pass](benchmark::State& state) { RunFrames(state, views, literal, pass); })
         ->Unit(benchmark::kMicrosecond);
 }
 

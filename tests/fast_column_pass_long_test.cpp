@@ -34,8 +34,8 @@ TEST(EdgeCosine, DecidesLikeTheRoundedArcCosineForEveryFloatFromMinusTwoToTwo) {
         for (std::uint32_t magnitude = 0; magnitude <= kTwoBits; ++magnitude) {
             const float cosine = std::bit_cast<float>(sign | magnitude);
             const float angle = ArcCosine(cosine);
-            if (PassesSolidEdge(cosine) != (angle < kSolidEdgeAngle) ||
-                PassesPhantomEdge(cosine) != (angle < kPhantomEdgeAngle)) {
+            if (PassesBlockEdge(cosine) != (angle < kBlockEdgeAngle) ||
+                HasDefinedAngle(cosine) != (angle < kAlwaysPassingEdgeAngle)) {
                 FAIL() << "cosine " << cosine << " (0x" << std::hex << (sign | magnitude)
                        << "): angle " << angle;
             }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 
 #include "game/column_pass.h"
 #include "render/corner_edges.h"
@@ -55,8 +56,10 @@ class NamedViewPasses
 
 TEST_P(NamedViewPasses, FastPassMatchesLiteralPass) {
     const auto [named, path, palette] = GetParam();
-    const SweepView view{BuildLevelMap(), PlayerState{named.x, named.heading, named.y, 5.0f},
-                         named.mode, palette};
+    const SweepView view{
+        BuildLevelMap(),
+        PlayerState{.x = named.x, .heading = named.heading, .y = named.y, .speed = 5.0f},
+        named.mode, palette};
     EXPECT_TRUE(FastPassMatchesLiteral(view, path)) << named.name;
 }
 
@@ -121,22 +124,61 @@ TEST(MarchDistances, StayWithinATenthOfTheSkipMarginOfWholeSteps) {
 TEST(EdgeCosine, DecidesLikeTheRoundedArcCosineAroundTheThresholds) {
     const float specials[] = {kNaN, kInfinity, -kInfinity, 2.0f, -2.0f, 0.0f, -0.0f};
     for (const float cosine : specials) {
-        EXPECT_EQ(PassesSolidEdge(cosine), ArcCosine(cosine) < kSolidEdgeAngle) << cosine;
-        EXPECT_EQ(PassesPhantomEdge(cosine), ArcCosine(cosine) < kPhantomEdgeAngle) << cosine;
+        EXPECT_EQ(PassesBlockEdge(cosine), ArcCosine(cosine) < kBlockEdgeAngle) << cosine;
+        EXPECT_EQ(HasDefinedAngle(cosine), ArcCosine(cosine) < kAlwaysPassingEdgeAngle) << cosine;
     }
-    const float centres[] = {kSolidEdgeCosine, 1.0f, -1.0f};
+    const float centres[] = {kBlockEdgeCosine, 1.0f, -1.0f};
     constexpr int kNeighbours = 100000;
     for (const float centre : centres) {
         float below = centre;
         float above = centre;
         for (int i = 0; i < kNeighbours; ++i) {
             for (const float cosine : {below, above}) {
-                ASSERT_EQ(PassesSolidEdge(cosine), ArcCosine(cosine) < kSolidEdgeAngle) << cosine;
-                ASSERT_EQ(PassesPhantomEdge(cosine), ArcCosine(cosine) < kPhantomEdgeAngle)
+                ASSERT_EQ(PassesBlockEdge(cosine), ArcCosine(cosine) < kBlockEdgeAngle) << cosine;
+                ASSERT_EQ(HasDefinedAngle(cosine), ArcCosine(cosine) < kAlwaysPassingEdgeAngle)
                     << cosine;
             }
             below = std::nextafter(below, -kInfinity);
             above = std::nextafter(above, kInfinity);
+        }
+    }
+}
+
+// The edge test decides most corners without dividing; it must decide every corner as the cosine
+// itself does. Corners seen from random points of a cell, rays aimed within 0.02 radians of a
+// corner (where the block test turns) and straight at or away from it (where the phantom test
+// turns), and the corner at the player itself.
+TEST(EdgeTestWithoutDividing, DecidesAsTheDividedCosineDoes) {
+    std::mt19937 random(20261213);
+    std::uniform_real_distribution<float> within(0.0f, 1.0f);
+    std::uniform_real_distribution<float> aside(-0.02f, 0.02f);
+    std::uniform_int_distribution<int> offset(-6, 6);
+    for (int i = 0; i < 200000; ++i) {
+        const float px = 10.0f + within(random);
+        const float py = 10.0f + within(random);
+        NearestCorners corners{};
+        for (int c = 0; c < 2; ++c) {
+            const bool atPlayer = i % 97 == 0 && c == 0;
+            corners.vx[c] = atPlayer ? 0.0f : static_cast<float>(10 + offset(random)) - px;
+            corners.vy[c] = atPlayer ? 0.0f : static_cast<float>(10 + offset(random)) - py;
+            corners.distance[c] =
+                SquareRoot(corners.vx[c] * corners.vx[c] + corners.vy[c] * corners.vy[c]);
+        }
+        const float towardFirst = std::atan2(corners.vx[0], corners.vy[0]);
+        const float angle = i % 3 == 0   ? towardFirst + aside(random)
+                            : i % 3 == 1 ? towardFirst + (i % 2 == 0 ? 0.0f : 3.1415927f)
+                                         : 6.2831853f * within(random);
+        const float dirX = Sine(angle);
+        const float dirY = Cosine(angle);
+        for (const StopKind kind : {kStopWallEdge, kStopPhantom}) {
+            bool divided = false;
+            for (int c = 0; c < 2; ++c) {
+                const float cosine = (corners.vx[c] * dirX) / corners.distance[c] +
+                                     (corners.vy[c] * dirY) / corners.distance[c];
+                divided |= kind == kStopPhantom ? HasDefinedAngle(cosine) : PassesBlockEdge(cosine);
+            }
+            ASSERT_EQ(PassesNearCorner(corners, dirX, dirY, kind), divided)
+                << "case " << i << ", kind " << static_cast<int>(kind);
         }
     }
 }

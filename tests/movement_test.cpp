@@ -112,8 +112,8 @@ TEST_P(LongFrames, NeverCrossAWallNorLeaveTheLevelNorCarryFarther) {
         ASSERT_EQ(Frame(), -1);
         const float travel = std::hypot(thePlayer.x - x, thePlayer.y - y);
         EXPECT_LE(travel, kMaxFrameTravel * 1.0001f) << c.where;
-        EXPECT_NE(CellKindAt(game_->map, thePlayer.x, thePlayer.y), kWallCell) << c.where;
-        EXPECT_NE(CellKindAt(game_->map, thePlayer.x, thePlayer.y), kBreakableCell) << c.where;
+        EXPECT_NE(CellCharacterAt(game_->map, thePlayer.x, thePlayer.y), kWallCell) << c.where;
+        EXPECT_NE(CellCharacterAt(game_->map, thePlayer.x, thePlayer.y), kBreakableCell) << c.where;
         EXPECT_GE(thePlayer.x, c.minX) << c.where;
         EXPECT_LT(thePlayer.x, c.maxX) << c.where;
         EXPECT_GE(thePlayer.y, c.minY) << c.where;

@@ -30,8 +30,10 @@ TEST(RayMarch, RunningDistanceIsTheSingleStepSumNotATenth) {
         for (int x = 0; x < kMapColumns; ++x) {
             SetCell(map, x, 29, kWallCell);
         }
-        const PlayerState viewer{15.5f, 0.0f, 29.0f - static_cast<float>(steps) * 0.1f + 0.05f,
-                                 5.0f};
+        const PlayerState viewer{.x = 15.5f,
+                                 .heading = 0.0f,
+                                 .y = 29.0f - static_cast<float>(steps) * 0.1f + 0.05f,
+                                 .speed = 5.0f};
         const ColumnHit hit = CastColumn(map, viewer, kCentreColumn, CastMode::Game);
         EXPECT_EQ(hit.distance, expected) << steps << " steps";
         EXPECT_FALSE(hit.wallEdge) << "corners lie 0.5 to the side";
@@ -40,7 +42,7 @@ TEST(RayMarch, RunningDistanceIsTheSingleStepSumNotATenth) {
 
 TEST(RayMarch, AFreeRayStopsAfterThreeHundredSteps) {
     // Along the diagonal of an open map the ray stays inside for all 300 steps.
-    const PlayerState viewer{0.5f, 0.785398f, 0.5f, 5.0f};
+    const PlayerState viewer{.x = 0.5f, .heading = 0.785398f, .y = 0.5f, .speed = 5.0f};
     const ColumnHit hit = CastColumn(OpenMap(), viewer, kCentreColumn, CastMode::Game);
     EXPECT_EQ(hit.distance, 30.000078f);
     EXPECT_FALSE(hit.wallEdge || hit.breakableEdge || hit.phantom);
@@ -56,15 +58,17 @@ TEST(RayMarch, ARayLeavingTheMapGivesExactlyThirtyAndNoFlag) {
                             {0.5f, 15.5f, -1.5707964f},   // out past column 0
                             {29.9f, 15.5f, 1.5707964f}};  // out at the second step
     for (const Case& c : leaving) {
-        const ColumnHit hit =
-            CastColumn(OpenMap(), PlayerState{c.x, c.heading, c.y, 5.0f}, 30, CastMode::Game);
+        const ColumnHit hit = CastColumn(
+            OpenMap(), PlayerState{.x = c.x, .heading = c.heading, .y = c.y, .speed = 5.0f}, 30,
+            CastMode::Game);
         EXPECT_EQ(hit.distance, 30.0f) << c.x << "," << c.y;
         EXPECT_FALSE(hit.wallEdge || hit.breakableEdge || hit.phantom);
     }
 }
 
 TEST(RayMarch, ANaNHeadingPassesNoTestAndEndsOffTheMap) {
-    const PlayerState viewer{6.0f, std::numeric_limits<float>::quiet_NaN(), 20.0f, 5.0f};
+    const PlayerState viewer{
+        .x = 6.0f, .heading = std::numeric_limits<float>::quiet_NaN(), .y = 20.0f, .speed = 5.0f};
     const ColumnHit hit = CastColumn(BuildLevelMap(), viewer, 0, CastMode::Game);
     EXPECT_EQ(hit.distance, 30.0f);
     EXPECT_FALSE(hit.wallEdge || hit.breakableEdge || hit.phantom);
@@ -74,7 +78,7 @@ TEST(GameStartView, EveryColumnOfTheFirstFrame) {
     // From (6.0, 20.0) at heading 0: the wall (5, 20) beside the player fills the left half;
     // the pocket's far wall (6, 22) the right half.
     const LevelMap map = BuildLevelMap();
-    const PlayerState start{6.0f, 0.0f, 20.0f, 5.0f};
+    const PlayerState start{.x = 6.0f, .heading = 0.0f, .y = 20.0f, .speed = 5.0f};
     for (int column = 0; column < kScreenColumns; ++column) {
         ColumnHit expected{2.1000001f, false, false, false};
         if (column <= 59) {
@@ -112,7 +116,8 @@ TEST_P(CellKindFlags, ARayAlongTheCornerLineSetsTheFlagOfTheStoppingKind) {
     SetCell(map, 10, 7, c.kind);
     SetCell(map, 10, 20, kWallCell);  // whatever the ray passes, it stops here
     const ColumnHit hit =
-        CastColumn(map, PlayerState{10.0f, 0.0f, 5.0f, 5.0f}, kCentreColumn, c.mode);
+        CastColumn(map, PlayerState{.x = 10.0f, .heading = 0.0f, .y = 5.0f, .speed = 5.0f},
+                   kCentreColumn, c.mode);
     const bool stopsAtCell = c.wallEdge || c.breakableEdge || c.phantom;
     EXPECT_EQ(hit.distance, stopsAtCell ? 2.0000002f : 15.000021f);
     EXPECT_EQ(hit.wallEdge, c.wallEdge || !stopsAtCell);
@@ -143,7 +148,7 @@ TEST(TitleMode, SeesThroughPhantomCellsAndTreatsBreakableAsWall) {
     }
     for (float heading : {-0.3f, 0.0f, 0.2f, 0.7f}) {
         for (int column : {0, 33, 60, 119}) {
-            const PlayerState viewer{14.5f, heading, 10.5f, 5.0f};
+            const PlayerState viewer{.x = 14.5f, .heading = heading, .y = 10.5f, .speed = 5.0f};
             const ColumnHit title = CastColumn(phantomInFront, viewer, column, CastMode::Title);
             const ColumnHit game = CastColumn(phantomInFront, viewer, column, CastMode::Game);
             EXPECT_GT(title.distance, 9.0f) << "the title view passed the phantom row";

@@ -100,8 +100,9 @@ TEST(FloorRows, RowTwentyTwoWouldBeLightShadeSinceBIsBelowPointNine) {
 ScreenBuffer FirstGameView(ShadePalette palette) {
     ScreenBuffer buffer;
     buffer.fill(kSentinel);
-    DrawColumnPass(buffer, BuildLevelMap(), PlayerState{6.0f, 0.0f, 20.0f, 5.0f}, CastMode::Game,
-                   palette);
+    DrawColumnPass(buffer, BuildLevelMap(),
+                   PlayerState{.x = 6.0f, .heading = 0.0f, .y = 20.0f, .speed = 5.0f},
+                   CastMode::Game, palette);
     return buffer;
 }
 

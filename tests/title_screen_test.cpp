@@ -34,7 +34,8 @@ TEST(TitleScreen, EveryFrameHasTitlePromptZeroAndTheTurningViewBehind) {
 
         // The rest is the title view from (1.0, 18.0) at this frame's heading.
         ScreenBuffer view;
-        DrawColumnPass(view, BuildLevelMap(), PlayerState{1.0f, heading, 18.0f, 5.0f},
+        DrawColumnPass(view, BuildLevelMap(),
+                       PlayerState{.x = 1.0f, .heading = heading, .y = 18.0f, .speed = 5.0f},
                        CastMode::Title, ShadePalette::Title);
         for (int row = 2; row < kScreenRows; ++row) {
             for (int col = row == 2 ? 21 : 0; col < (row == 39 ? 119 : 120); ++col) {

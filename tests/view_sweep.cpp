@@ -107,7 +107,7 @@ PlayerState ViewSweep::PlaceIn(const LevelMap& map) {
     if (placement == 0 || placement == 2) {
         y += within(random_);
     }
-    return PlayerState{x, NextHeading(), y, 5.0f};
+    return PlayerState{.x = x, .heading = NextHeading(), .y = y, .speed = 5.0f};
 }
 
 float ViewSweep::NextHeading() {
@@ -140,14 +140,15 @@ std::string CastPathTestName(const testing::TestParamInfo<CastPath>& info) {
 
 testing::AssertionResult FastPassMatchesLiteral(const SweepView& view, CastPath path) {
     ViewCast cast;
-    PrepareViewCast(view.map, view.player, view.mode, cast);
+    PrepareViewCast(path, view.map, view.player, view.mode, cast);
     ColumnHits hits;
     CastColumns(path, cast, hits);
     for (int column = 0; column < kScreenColumns; ++column) {
         const ColumnHit literal = CastColumn(view.map, view.player, column, view.mode);
-        if (!SameHit(hits[column], literal)) {
+        const ColumnHit fast = HitOfColumn(hits, column);
+        if (!SameHit(fast, literal)) {
             return testing::AssertionFailure()
-                   << "column " << column << ": fast " << DescribeHit(hits[column]) << ", literal "
+                   << "column " << column << ": fast " << DescribeHit(fast) << ", literal "
                    << DescribeHit(literal) << "\n"
                    << DescribeView(view);
         }

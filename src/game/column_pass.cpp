@@ -5,7 +5,7 @@
 void DrawColumnPassOn(CastPath path, ScreenBuffer& buffer, const LevelMap& map,
                       const PlayerState& viewer, CastMode mode, ShadePalette palette) {
     ViewCast view;
-    PrepareViewCast(map, viewer, mode, view);
+    PrepareViewCast(path, map, viewer, mode, view);
     ColumnHits hits;
     CastColumns(path, view, hits);
     ShadeRows(buffer, hits, palette, path);

@@ -3,24 +3,21 @@
 #include <utility>
 
 #include "game/column_pass.h"
-#include "game/key_tests.h"
+#include "game/key_queries.h"
 #include "game/movement.h"
 #include "game/player_state.h"
 #include "game/weapons.h"
 #include "render/hud.h"
 #include "render/window_title.h"
 
-namespace {
-
-// The keys of a frame, in their fixed order.
 void HandleGameKeys(GameSession& game, float dt) {
     ChooseWeapon(game.flags);
     TurnPlayer(thePlayer, dt);
     if (KeyDown(kKeyW)) {
-        StepForward(thePlayer, game.map, game.flags, dt);
+        WalkForward(thePlayer, game.map, game.flags, dt);
     }
     if (KeyDown(kKeyS)) {
-        StepBackward(thePlayer, game.map, dt);
+        WalkBackward(thePlayer, game.map, dt);
     }
     ToggleFlashlight(game.flags);
     ToggleMap(game.flags);
@@ -30,8 +27,6 @@ void HandleGameKeys(GameSession& game, float dt) {
     }
     FreeShot(game.flags);
 }
-
-}  // namespace
 
 GameSession SetUpGame(LevelMap map, WeaponSprite pistol, WeaponSprite shotgun,
                       std::u16string title) {

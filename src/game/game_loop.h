@@ -27,6 +27,9 @@ struct GameSession {
 GameSession SetUpGame(LevelMap map, WeaponSprite pistol, WeaponSprite shotgun,
                       std::u16string title);
 
+// The keys of a frame, in their fixed order, with the turning, walking and shooting they ask for.
+void HandleGameKeys(GameSession& game, float dt);
+
 // One frame: time, keys and movement, the view, the overlays, the window title, presentation.
 void RunGameFrame(GameSession& game);
 

@@ -3,28 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/key_tests.h"
+#include "game/cell_kinds.h"
+#include "game/key_queries.h"
 #include "game/map_cells.h"
 #include "game/weapons.h"
 #include "render/exact_math.h"
 
 namespace {
 
-bool Blocks(char16_t cell) {
-    return cell == kBreakableCell || cell == kWallCell;
-}
-
-// One forward step of dt seconds. Returns false when it was taken back.
-bool ForwardStep(PlayerState& player, LevelMap& map, const GameFlags& flags, float dt) {
+// One forward step of dt seconds, taken back where the cell blocks it. Returns whether it stood.
+bool TryStepForward(PlayerState& player, LevelMap& map, const GameFlags& flags, float dt) {
     const float sx = (Sine(player.heading) * player.speed) * dt;
     player.x = player.x + sx;
     const float sy = (Cosine(player.heading) * player.speed) * dt;
     player.y = player.y + sy;
-    const char16_t cell = CellKindAt(map, player.x, player.y);
-    if (cell == kBreakableCell) {
+    const CellKind entered = KindOfCell(CellCharacterAt(map, player.x, player.y));
+    if (entered.opensToShot) {
         ShootBlock(map[CellIndexAt(player.x, player.y)], flags);
     }
-    if (Blocks(cell)) {
+    if (entered.blocksStep) {
         player.x = player.x - sx;
         player.y = player.y - sy;
         return false;
@@ -32,13 +29,14 @@ bool ForwardStep(PlayerState& player, LevelMap& map, const GameFlags& flags, flo
     return true;
 }
 
-// One backward step of dt seconds. Returns false when it was taken back.
-bool BackwardStep(PlayerState& player, const LevelMap& map, float dt) {
+// One backward step of dt seconds, taken back where the cell blocks it. Returns whether it
+// stood.
+bool TryStepBackward(PlayerState& player, const LevelMap& map, float dt) {
     const float sx = (Sine(player.heading) * player.speed) * dt;
     player.x = player.x - sx;
     const float sy = (Cosine(player.heading) * player.speed) * dt;
     player.y = player.y - sy;
-    if (Blocks(CellKindAt(map, player.x, player.y))) {
+    if (KindOfCell(CellCharacterAt(map, player.x, player.y)).blocksStep) {
         player.x = player.x + sx;
         player.y = player.y + sy;
         return false;
@@ -78,12 +76,13 @@ void TurnPlayer(PlayerState& player, float dt) {
     }
 }
 
-void StepForward(PlayerState& player, LevelMap& map, const GameFlags& flags, float dt) {
-    MoveBy(player.speed, dt, [&](float stepDt) { return ForwardStep(player, map, flags, stepDt); });
+void WalkForward(PlayerState& player, LevelMap& map, const GameFlags& flags, float dt) {
+    MoveBy(player.speed, dt,
+           [&](float stepDt) { return TryStepForward(player, map, flags, stepDt); });
 }
 
-void StepBackward(PlayerState& player, const LevelMap& map, float dt) {
-    MoveBy(player.speed, dt, [&](float stepDt) { return BackwardStep(player, map, stepDt); });
+void WalkBackward(PlayerState& player, const LevelMap& map, float dt) {
+    MoveBy(player.speed, dt, [&](float stepDt) { return TryStepBackward(player, map, stepDt); });
 }
 
 void ChooseSpeed(PlayerState& player) {

@@ -19,12 +19,14 @@ inline constexpr float kMaxSubStep = 0.5f;  // cells
 // Left arrow, then right arrow, each tested nonzero, by the same amount dt * 4.0.
 void TurnPlayer(PlayerState& player, float dt);
 
-// W held: the forward step; entering a breakable cell asks ShootBlock, and a step into a
-// breakable or wall cell is taken back.
-void StepForward(PlayerState& player, LevelMap& map, const GameFlags& flags, float dt);
+// W held: the frame's walk forward, one step of dt (or sub-steps of a long frame, see
+// kMaxSubStep); entering a breakable cell asks ShootBlock, and a step into a breakable or wall
+// cell is taken back.
+void WalkForward(PlayerState& player, LevelMap& map, const GameFlags& flags, float dt);
 
-// S held: the backward step; a step into a breakable or wall cell is taken back.
-void StepBackward(PlayerState& player, const LevelMap& map, float dt);
+// S held: the frame's walk backward, likewise; a step into a breakable or wall cell is taken
+// back.
+void WalkBackward(PlayerState& player, const LevelMap& map, float dt);
 
 // Left SHIFT tested nonzero: running speed for the next frame's steps, else walking speed.
 void ChooseSpeed(PlayerState& player);

@@ -8,7 +8,8 @@ struct PlayerState {
     float speed;    // cells per second, for the steps of the next frame
 };
 
-inline constexpr PlayerState kInitialPlayerState{1.0f, 95.0f, 18.0f, 5.0f};
+inline constexpr PlayerState kInitialPlayerState{
+    .x = 1.0f, .heading = 95.0f, .y = 18.0f, .speed = 5.0f};
 
 // The title screen turns its heading; the game places it and moves it.
 extern PlayerState thePlayer;

@@ -2,7 +2,7 @@
 
 #include "game/column_pass.h"
 #include "game/frame_clock.h"
-#include "game/key_tests.h"
+#include "game/key_queries.h"
 #include "game/player_state.h"
 #include "platform/platform.h"
 #include "render/screen_buffer.h"

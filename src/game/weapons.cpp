@@ -1,7 +1,7 @@
 #include "game/weapons.h"
 
 #include "flow/game_sounds.h"
-#include "game/key_tests.h"
+#include "game/key_queries.h"
 
 namespace {
 

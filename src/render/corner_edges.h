@@ -7,22 +7,33 @@
 // against the rounded arc cosine for every float from -2 to 2.
 #pragma once
 
+#include <cmath>
+
 #include "render/exact_math.h"
 #include "render/stop_cells.h"
 
-// The largest float whose rounded arc cosine is not below 0.01: a cosine passes the 0.01 test
-// exactly when it is above this and at most 1 (beyond 1 the arc cosine is NaN).
-inline constexpr float kSolidEdgeCosine = 0x1.fff972p-1f;
+// The largest float whose rounded arc cosine is not below kBlockEdgeAngle: a cosine passes that
+// test exactly when it is above this and at most 1 (beyond 1 the arc cosine is NaN).
+inline constexpr float kBlockEdgeCosine = 0x1.fff972p-1f;
 
-// The 10.0 test passes every defined angle, that is every cosine in -1..1.
 // (Both halves are always evaluated: '&' rather than '&&' keeps these free of branches.)
-inline bool PassesPhantomEdge(float cosine) {
+inline bool PassesBlockEdge(float cosine) {
+    return (cosine > kBlockEdgeCosine) & (cosine <= 1.0f);
+}
+
+// kAlwaysPassingEdgeAngle passes every defined angle, that is every cosine in -1..1.
+inline bool HasDefinedAngle(float cosine) {
     return (cosine >= -1.0f) & (cosine <= 1.0f);
 }
 
-inline bool PassesSolidEdge(float cosine) {
-    return (cosine > kSolidEdgeCosine) & (cosine <= 1.0f);
-}
+// Most tests are decided without dividing. A corner's cosine is a / d + b / d with the rounded
+// products a = vx dirX and b = vy dirY and the distance d: as |a| and |b| are at most d (to an
+// ulp), the rounded cosine lies within 2.5e-7 of (a + b) / d. So where the rounded a + b lies
+// below the rounded kSureCosine d, the cosine is below kSureCosine + 4e-7, surely below
+// kBlockEdgeCosine; and where its magnitude does, the cosine is surely within -1..1 (and d is not
+// 0). Only the other corners need the division.
+inline constexpr float kSureCosine = 0.9999f;
+static_assert(kSureCosine + 1e-6f < kBlockEdgeCosine, "a margin far beyond the rounding");
 
 // How many corners come before corner `i` when the four are sorted stably on strict
 // less-than of their distances: corner j < i stays ahead of i unless i is strictly nearer;
@@ -80,11 +91,19 @@ inline NearestCorners FindNearestCorners(int cellX, int cellY, float px, float p
 // The edge test for a ray along (dirX, dirY), with the limit that `kind` names: each of the
 // two cosines as the literal computes it, each product divided by the distance separately.
 inline bool PassesNearCorner(const NearestCorners& corners, float dirX, float dirY, StopKind kind) {
+    const bool phantom = kind == kStopPhantom;
     bool near = false;
     for (int i = 0; i < 2; ++i) {
-        const float cosine = (corners.vx[i] * dirX) / corners.distance[i] +
-                             (corners.vy[i] * dirY) / corners.distance[i];
-        near |= kind == kStopPhantom ? PassesPhantomEdge(cosine) : PassesSolidEdge(cosine);
+        const float a = corners.vx[i] * dirX;
+        const float b = corners.vy[i] * dirY;
+        const float sum = a + b;
+        const float sureBound = kSureCosine * corners.distance[i];
+        if (phantom ? std::fabs(sum) < sureBound : sum < sureBound) {
+            near |= phantom;
+            continue;
+        }
+        const float cosine = a / corners.distance[i] + b / corners.distance[i];
+        near |= phantom ? HasDefinedAngle(cosine) : PassesBlockEdge(cosine);
     }
     return near;
 }

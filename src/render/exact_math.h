@@ -25,8 +25,10 @@ inline float SquareRoot(float x) {
 // no such integer (NaN, or out of range) gives INT_MIN, as the x86 conversion instruction
 // does, instead of undefined behaviour; callers treat it as far outside any grid.
 inline int TruncateToInt(float value) {
+    // The floats that truncate into the int range: from -2^31 itself (the next float below lies
+    // 256 lower) up to, not including, 2^31.
     constexpr float kTwoTo31 = 2147483648.0f;
-    if (!(value > -kTwoTo31 - 1.0f && value < kTwoTo31)) {
+    if (!(value >= -kTwoTo31 && value < kTwoTo31)) {
         return INT_MIN;
     }
     return static_cast<int>(value);

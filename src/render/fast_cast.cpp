@@ -1,16 +1,19 @@
 #include "render/fast_cast.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/corner_edges.h"
 #include "render/exact_math.h"
+#include "render/lane_sine_cosine.h"
 #include "render/march_steps.h"
 
 namespace {
 
-constexpr float kMapWidth = static_cast<float>(kMapColumns);
-constexpr float kMapHeight = static_cast<float>(kMapRows);
 constexpr float kStepsPerCell = 1.0f / kRayStep;
+// At most this in place of up to infinite: products with it stay well within the int range, and
+// along an axis the ray does not move (or hardly), a gap of 3e-4 cells is still worth all steps.
+constexpr float kMostStepsPerCell = 1e6f;
 
 // (i / 120) * 0.785398 of each column i, rounded at each operation as CastColumn rounds it
 // (the compiler's float arithmetic rounds exactly as the processor's does).
@@ -23,172 +26,195 @@ constexpr std::array<float, kScreenColumns> kColumnOffsets = [] {
     return offsets;
 }();
 
-// A sample truncates into 0..29 exactly when it lies in (-1, 30): below, it truncates to a
-// negative number; at or above 30, to 30 or more; NaN and far values fail both tests, as their
-// truncation (INT_MIN) fails the literal's unsigned test.
-inline bool InsideMap(float x, float y) {
-    return x > -1.0f && x < kMapWidth && y > -1.0f && y < kMapHeight;
+// 10 / direction, signed, at most kMostStepsPerCell in magnitude (NaN stays NaN).
+GLOOMHALL_INLINE_IN_EACH_PATH float StepsPerCell(float direction) {
+    const float steps = kStepsPerCell / direction;
+    const float atMost = steps < kMostStepsPerCell ? steps : kMostStepsPerCell;
+    return atMost > -kMostStepsPerCell ? atMost : -kMostStepsPerCell;
 }
 
-// How many of the following steps surely leave the sample in its cell along one axis (NaN or
-// not above 0 for none). Cell 0 reaches from -1 to 1, since samples truncate toward zero.
-// Written with selects rather than branches: which way they go is hard to predict.
-inline float StepsInsideCell(float position, int cell, float direction, float stepsPerCell) {
-    const float lowEdge = cell >= 1 ? static_cast<float>(cell) : -1.0f;
-    const float highEdge = static_cast<float>(cell + 1);
-    const float edge = direction < 0.0f ? lowEdge : highEdge;
-    return (std::fabs(edge - position) - kSkipMargin) * stepsPerCell;
+// Where skipping stops, from the cell's low edge: the margin short of the edge ahead, which is
+// 1 for a ray toward higher coordinates and 0 for one toward lower ones. (In cell 0, which
+// reaches down to -1 because samples truncate toward zero, that skips fewer steps than it
+// could, never more.)
+GLOOMHALL_INLINE_IN_EACH_PATH float SkipEdge(float direction) {
+    constexpr float kHalfCell = 0.5f;
+    return kHalfCell + std::copysign(kHalfCell - kSkipMargin, direction);
+}
+
+// A sample in cell (cellX, cellY) lies inside the map exactly when both truncate into 0..29:
+// below -1 or at 30 and above they do not, and from -1 to 0 they truncate to 0.
+inline bool InsideMap(int cellX, int cellY) {
+    return (static_cast<unsigned>(cellX) < kMapColumns) & (static_cast<unsigned>(cellY) < kMapRows);
+}
+
+// Samples lie within the depth limit of the player, so from a player near the map facing a
+// defined direction every sample converts to int. From anywhere else every column's first sample
+// (NaN, or 0.9 cells or more past -1 or 30) truncates outside the map, where CastColumn stops
+// with 30.0.
+inline bool SamplesConvert(const ViewCast& view) {
+    constexpr float kLow = -2.0f;
+    constexpr float kHighX = static_cast<float>(kMapColumns) + 1.0f;
+    constexpr float kHighY = static_cast<float>(kMapRows) + 1.0f;
+    const bool nearMap = view.px > kLow && view.px < kHighX && view.py > kLow && view.py < kHighY;
+    return nearMap && std::isfinite(view.dirX[0]);  // one NaN direction means a NaN heading
+}
+
+// How many of the following steps surely leave the sample in its cell along one axis (not above
+// 0 for none): the way to the skip edge of the cell, in steps, at most about 3.3e7 in magnitude.
+inline int StepsInsideCell(float position, int cell, float skipEdge, float stepsPerCell) {
+    return static_cast<int>(((static_cast<float>(cell) + skipEdge) - position) * stepsPerCell);
 }
 
 // The next step worth looking at after `step`, given the steps that stay along each axis.
-inline int NextStepToLook(int step, float insideX, float insideY) {
-    const bool skipping = (insideX > 0.0f) & (insideY > 0.0f);
-    float skip = insideX < insideY ? insideX : insideY;
-    skip = skip < static_cast<float>(kMaxMarchSteps) ? skip : static_cast<float>(kMaxMarchSteps);
-    return step + 1 + static_cast<int>(skipping ? skip : 0.0f);
+inline int NextStepToLook(int step, int insideX, int insideY) {
+    return step + 1 + std::clamp(std::min(insideX, insideY), 0, kMaxMarchSteps);
 }
 
-// Where a column's march ended.
-struct MarchEnd {
-    int step;  // the step that ended it; 300 when the depth ran out
-    int cellX;
-    int cellY;
-    StopKind kind;  // of the stopping cell; kPassCell when the ray did not stop
-    bool leftMap;
-};
-
-// One looked-at step of a column's march: true when the march ended there, with its end;
-// otherwise `step` moves on to the next step worth looking at.
-inline bool LookAtStep(const ViewCast& view, int column, int& step, MarchEnd& end) {
-    if (step > kMaxMarchSteps) {
-        end = MarchEnd{kMaxMarchSteps, 0, 0, kPassCell, false};
-        return true;
-    }
-    const float dirX = view.dirX[column];
-    const float dirY = view.dirY[column];
-    const float distance = kMarchDistances[step];
-    const float x = dirX * distance + view.px;
-    const float y = dirY * distance + view.py;
-    if (!InsideMap(x, y)) {
-        end = MarchEnd{step, 0, 0, kPassCell, true};
-        return true;
-    }
-    const int cellX = static_cast<int>(x);
-    const int cellY = static_cast<int>(y);
-    const auto kind = static_cast<StopKind>(view.cells[cellY * kMapColumns + cellX]);
-    if (kind != kPassCell) {
-        end = MarchEnd{step, cellX, cellY, kind, false};
-        return true;
-    }
-    step = NextStepToLook(step, StepsInsideCell(x, cellX, dirX, view.stepsPerCellX[column]),
-                          StepsInsideCell(y, cellY, dirY, view.stepsPerCellY[column]));
-    return false;
+// The first step worth looking at from the player's own open cell (see OpenCellOfPlayer).
+inline int FirstStepToLook(const ViewCast& view, int column, MapCell start) {
+    const int first = NextStepToLook(
+        0, StepsInsideCell(view.px, start.x, view.skipEdgeX[column], view.stepsPerCellX[column]),
+        StepsInsideCell(view.py, start.y, view.skipEdgeY[column], view.stepsPerCellY[column]));
+    return std::min(first, kMaxMarchSteps);
 }
 
 // A few columns march side by side, so that the processor can overlap their chains of
-// dependent operations; each column on its own would mostly wait for the one before.
-constexpr int kPortableLanes = 8;
+// dependent operations; each column on its own would mostly wait for the one before. Every lane
+// works out a step in every round, without branches, which way they go being hard to predict,
+// and a lane whose march has ended keeps its step: the step that ended it (the last one looked
+// at, when the depth ran out).
+constexpr int kPortableLanes = 4;
 static_assert(kScreenColumns % kPortableLanes == 0, "columns split into whole groups");
 
-void MarchLanes(const ViewCast& view, int firstColumn, MarchEnd* ends) {
-    int steps[kPortableLanes];
+void MarchLanes(const ViewCast& view, int firstColumn, const std::optional<MapCell>& openStart,
+                int* steps) {
     bool marching[kPortableLanes];
     for (int lane = 0; lane < kPortableLanes; ++lane) {
-        steps[lane] = 1;
+        steps[lane] = openStart ? FirstStepToLook(view, firstColumn + lane, *openStart) : 1;
         marching[lane] = true;
     }
-    for (int remaining = kPortableLanes; remaining > 0;) {
+    for (bool any = true; any;) {
+        any = false;
         for (int lane = 0; lane < kPortableLanes; ++lane) {
             const int column = firstColumn + lane;
-            if (marching[lane] && LookAtStep(view, column, steps[lane], ends[column])) {
-                marching[lane] = false;
-                --remaining;
-            }
+            const float distance = kMarchDistances[steps[lane]];
+            const float x = view.dirX[column] * distance + view.px;
+            const float y = view.dirY[column] * distance + view.py;
+            const int cellX = static_cast<int>(x);
+            const int cellY = static_cast<int>(y);
+            const bool inside = InsideMap(cellX, cellY);
+            const int index = inside ? StopCellIndex(cellX, cellY) : 0;
+            const bool open = inside & (view.cells[index] == kPassCell);
+            const int next = NextStepToLook(
+                steps[lane],
+                StepsInsideCell(x, cellX, view.skipEdgeX[column], view.stepsPerCellX[column]),
+                StepsInsideCell(y, cellY, view.skipEdgeY[column], view.stepsPerCellY[column]));
+            const bool goesOn = marching[lane] & open & (next <= kMaxMarchSteps);
+            steps[lane] = goesOn ? next : steps[lane];
+            marching[lane] = goesOn;
+            any |= goesOn;
         }
     }
 }
 
-// The hits from the ends, left to right; neighbouring columns often stop in the same cell and
-// share its nearest corners.
-void ResolveHits(const ViewCast& view, const MarchEnd* ends, ColumnHits& hits) {
+// The hits from the steps the marches ended at, left to right; neighbouring columns often stop
+// in the same cell and share its nearest corners.
+void ResolveHits(const ViewCast& view, const int* steps, ColumnHits& hits) {
     NearestCorners corners{};
     int cornersOfIndex = -1;
     for (int column = 0; column < kScreenColumns; ++column) {
-        const MarchEnd& end = ends[column];
-        if (end.leftMap) {
-            hits[column] = ColumnHit{kDepthLimit, false, false, false};
+        const float distance = kMarchDistances[steps[column]];
+        const int cellX = static_cast<int>(view.dirX[column] * distance + view.px);
+        const int cellY = static_cast<int>(view.dirY[column] * distance + view.py);
+        hits.flag[column] = kPassCell;
+        if (!InsideMap(cellX, cellY)) {
+            hits.distance[column] = kDepthLimit;
             continue;
         }
-        if (end.kind == kPassCell) {
-            hits[column] = ColumnHit{kMarchDistances[kMaxMarchSteps], false, false, false};
+        const auto kind = static_cast<StopKind>(view.cells[StopCellIndex(cellX, cellY)]);
+        if (kind == kPassCell) {  // the march ran out of depth
+            hits.distance[column] = kMarchDistances[kMaxMarchSteps];
             continue;
         }
-        const int index = end.cellY * kMapColumns + end.cellX;
+        const int index = StopCellIndex(cellX, cellY);
         if (index != cornersOfIndex) {
-            corners = FindNearestCorners(end.cellX, end.cellY, view.px, view.py);
+            corners = FindNearestCorners(cellX, cellY, view.px, view.py);
             cornersOfIndex = index;
         }
-        const bool near = PassesNearCorner(corners, view.dirX[column], view.dirY[column], end.kind);
-        hits[column] = StoppedHit(kMarchDistances[end.step], end.kind, near);
+        const bool near = PassesNearCorner(corners, view.dirX[column], view.dirY[column], kind);
+        hits.distance[column] = distance;
+        hits.flag[column] = near ? kind : kPassCell;
     }
 }
 
-// The check includes the operating system's support for the vector registers. It may run
-// before the runtime's own start-up code has looked at the processor (from a static
-// initialiser), hence the explicit start.
-bool ProcessorHasAvx2() {
-#if defined(GLOOMHALL_HAS_AVX2_PATH)
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
-#endif
+// Loops which compilers vectorise, compiled for each path.
+GLOOMHALL_INLINE_IN_EACH_PATH void PrepareSkips(ViewCast& view) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+        view.stepsPerCellX[column] = StepsPerCell(view.dirX[column]);
+        view.stepsPerCellY[column] = StepsPerCell(view.dirY[column]);
+    }
+    for (int column = 0; column < kScreenColumns; ++column) {
+        view.skipEdgeX[column] = SkipEdge(view.dirX[column]);
+        view.skipEdgeY[column] = SkipEdge(view.dirY[column]);
+    }
 }
+
+#if defined(GLOOMHALL_HAS_AVX2_PATH)
+__attribute__((target("avx2"))) void PrepareSkipsAvx2(ViewCast& view) {
+    PrepareSkips(view);
+}
+#endif
 
 }  // namespace
 
-void PrepareViewCast(const LevelMap& map, const PlayerState& player, CastMode mode,
-                     ViewCast& view) {
-    BuildStopCells(map, mode, view.cells);
+void AimColumns(CastPath path, const PlayerState& player, ViewCast& view) {
     // The angle of each column in CastColumn's order of operations.
     const float leftEdge = player.heading - kFieldOfView / 2.0f;
+    std::array<float, kScreenColumns> angles;
     for (int column = 0; column < kScreenColumns; ++column) {
-        const float angle = kColumnOffsets[column] + leftEdge;
-        view.dirX[column] = Sine(angle);
-        view.dirY[column] = Cosine(angle);
+        angles[column] = kColumnOffsets[column] + leftEdge;
     }
-    // A loop of its own, which compilers vectorise.
-    for (int column = 0; column < kScreenColumns; ++column) {
-        view.stepsPerCellX[column] = kStepsPerCell / std::fabs(view.dirX[column]);
-        view.stepsPerCellY[column] = kStepsPerCell / std::fabs(view.dirY[column]);
+    LaneSineCosine(path, angles.data(), kScreenColumns, view.dirX.data(), view.dirY.data());
+#if defined(GLOOMHALL_HAS_AVX2_PATH)
+    if (path == CastPath::Avx2) {
+        PrepareSkipsAvx2(view);
+    } else {
+        PrepareSkips(view);
     }
+#else
+    PrepareSkips(view);
+#endif
     view.px = player.x;
     view.py = player.y;
 }
 
+void PrepareViewCast(CastPath path, const LevelMap& map, const PlayerState& player, CastMode mode,
+                     ViewCast& view) {
+    BuildStopCells(path, map, mode, view.cells);
+    AimColumns(path, player, view);
+}
+
+std::optional<MapCell> OpenCellOfPlayer(const ViewCast& view) {
+    const std::optional<MapCell> cell = MapCellAt(view.px, view.py);
+    if (!cell || view.cells[StopCellIndex(cell->x, cell->y)] != kPassCell) {
+        return std::nullopt;
+    }
+    return cell;
+}
+
 void CastColumnsPortable(const ViewCast& view, ColumnHits& hits) {
-    MarchEnd ends[kScreenColumns];
+    if (!SamplesConvert(view)) {
+        hits.distance.fill(kDepthLimit);
+        hits.flag.fill(kPassCell);
+        return;
+    }
+    const std::optional<MapCell> openStart = OpenCellOfPlayer(view);
+    int steps[kScreenColumns];
     for (int column = 0; column < kScreenColumns; column += kPortableLanes) {
-        MarchLanes(view, column, ends);
+        MarchLanes(view, column, openStart, &steps[column]);
     }
-    ResolveHits(view, ends, hits);
-}
-
-const char* CastPathName(CastPath path) {
-    return path == CastPath::Avx2 ? "avx2" : "portable";
-}
-
-std::vector<CastPath> AvailableCastPaths() {
-    std::vector<CastPath> paths{CastPath::Portable};
-    if (ProcessorHasAvx2()) {
-        paths.push_back(CastPath::Avx2);
-    }
-    return paths;
-}
-
-CastPath FastestCastPath() {
-    static const CastPath fastest = AvailableCastPaths().back();
-    return fastest;
+    ResolveHits(view, steps, hits);
 }
 
 void CastColumns(CastPath path, const ViewCast& view, ColumnHits& hits) {

@@ -2,26 +2,41 @@
 #pragma once
 
 #include <array>
-#include <vector>
+#include <optional>
 
 #include "flow/level_data.h"
+#include "game/map_cells.h"
 #include "game/player_state.h"
 #include "platform/platform.h"
+#include "render/cast_paths.h"
 #include "render/ray_caster.h"
 #include "render/stop_cells.h"
 
-using ColumnHits = std::array<ColumnHit, kScreenColumns>;
+// The hits of all columns, in arrays that the row shader reads as vectors: each column's
+// distance, and the stop kind whose flag its edge test set (kPassCell for none).
+struct ColumnHits {
+    std::array<float, kScreenColumns> distance;
+    std::array<StopKind, kScreenColumns> flag;
+};
+
+// The ColumnHit of `column`.
+inline ColumnHit HitOfColumn(const ColumnHits& hits, int column) {
+    return StoppedHit(hits.distance[column], hits.flag[column], true);
+}
 
 // Everything a cast of the whole view reads, worked out once per frame: the stop cells of the
-// map and each column's direction (one sine and one cosine per column, as CastColumn takes them).
+// map and each column's direction (the sine and cosine of its angle, as CastColumn takes them).
 struct ViewCast {
     StopCells cells;
     std::array<float, kScreenColumns> dirX;
     std::array<float, kScreenColumns> dirY;
-    // About how many ray steps move the sample by one cell along x (along y): 10 / |dir|,
-    // infinite for a ray parallel to the other axis. Only used to skip steps with a margin.
+    // For skipping steps along x (along y): about how many ray steps move the sample by one
+    // cell, 10 / dir, signed as the direction and very large (not infinite) for a ray parallel
+    // to the other axis; and where skipping stops, as an offset from the cell's low edge.
     std::array<float, kScreenColumns> stepsPerCellX;
     std::array<float, kScreenColumns> stepsPerCellY;
+    std::array<float, kScreenColumns> skipEdgeX;
+    std::array<float, kScreenColumns> skipEdgeY;
     float px;
     float py;
 };
@@ -34,33 +49,21 @@ struct ViewCast {
 // as CastColumn works it out, so the result does not change.
 inline constexpr float kSkipMargin = 1e-3f;
 
-// The ways of casting a view. Each gives the same bits; they differ only in speed.
-enum class CastPath {
-    Portable,  // plain C++, on any processor
-    Avx2,      // eight columns per 256-bit vector (x86-64 processors with AVX2 only)
-};
+// The columns' directions and the player's position, for a cast from `player`.
+void AimColumns(CastPath path, const PlayerState& player, ViewCast& view);
 
-void PrepareViewCast(const LevelMap& map, const PlayerState& player, CastMode mode, ViewCast& view);
+// The stop cells of `map` in `mode`, then AimColumns.
+void PrepareViewCast(CastPath path, const LevelMap& map, const PlayerState& player, CastMode mode,
+                     ViewCast& view);
+
+// The player's cell when it is an open cell of the map; none otherwise. The march may start
+// past the steps that surely keep the sample in that cell: the player's position is the ray's
+// point at distance 0, from which skipping holds as from any looked step.
+std::optional<MapCell> OpenCellOfPlayer(const ViewCast& view);
 
 void CastColumnsPortable(const ViewCast& view, ColumnHits& hits);
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define GLOOMHALL_HAS_AVX2_PATH 1
+#if defined(GLOOMHALL_HAS_AVX2_PATH)
 void CastColumnsAvx2(const ViewCast& view, ColumnHits& hits);
 #endif
 
-// "portable" or "avx2", for reports and test names.
-const char* CastPathName(CastPath path);
-
-// The paths this processor can run, portable first.
-std::vector<CastPath> AvailableCastPaths();
-// The fastest of them, decided once when first asked.
-CastPath FastestCastPath();
-
 void CastColumns(CastPath path, const ViewCast& view, ColumnHits& hits);
-
-// The hit of a column whose march stopped at `distance` in a cell of `kind`, with `near` the
-// outcome of the cell's edge test.
-inline ColumnHit StoppedHit(float distance, StopKind kind, bool near) {
-    return ColumnHit{distance, kind == kStopWallEdge && near, kind == kStopBreakableEdge && near,
-                     kind == kStopPhantom && near};
-}

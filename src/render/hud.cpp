@@ -1,26 +1,25 @@
 #include "render/hud.h"
 
-#include "render/exact_math.h"
+#include <algorithm>
+
+#include "game/map_cells.h"
 
 namespace {
 
+// Row by row, each a copy of a fixed length.
 void DrawMiniMap(ScreenBuffer& buffer, const LevelMap& map) {
     for (int y = 0; y < kMapRows; ++y) {
-        for (int x = 0; x < kMapColumns; ++x) {
-            buffer[(y + kMiniMapTopRow) * kScreenColumns + x] = map[y * kMapColumns + x];
-        }
+        std::copy_n(&map[y * kMapColumns], kMapColumns,
+                    &buffer[(y + kMiniMapTopRow) * kScreenColumns]);
     }
 }
 
 // The mark goes on the mini-map cell of the player's position; a position off the map (which
 // movement never allows) draws no mark rather than a cell outside the map's rectangle.
 void DrawPlayerMark(ScreenBuffer& buffer, float x, float y) {
-    const int cellX = TruncateToInt(x);
-    const int cellY = TruncateToInt(y);
-    if (cellX < 0 || cellX >= kMapColumns || cellY < 0 || cellY >= kMapRows) {
-        return;
+    if (const std::optional<MapCell> cell = MapCellAt(x, y)) {
+        buffer[(cell->y + kMiniMapTopRow) * kScreenColumns + cell->x] = kPlayerMark;
     }
-    buffer[(cellY + kMiniMapTopRow) * kScreenColumns + cellX] = kPlayerMark;
 }
 
 // Every cell of the picture, blanks included, replaces the cell under it.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "game/cell_kinds.h"
+#include "game/map_cells.h"
 #include "platform/platform.h"
 #include "render/exact_math.h"
 
@@ -53,44 +55,19 @@ bool PassesNearCorner(int cellX, int cellY, const PlayerState& player, Ray ray, 
 
 ColumnHit CastColumn(const LevelMap& map, const PlayerState& player, int column, CastMode mode) {
     const Ray ray = RayOfColumn(player, column);
-    ColumnHit hit{0.0f, false, false, false};
     float distance = 0.0f;
     while (distance < kDepthLimit) {
         distance = distance + kRayStep;
         const int cellX = TruncateToInt(ray.dirX * distance + player.x);
         const int cellY = TruncateToInt(ray.dirY * distance + player.y);
-        if (static_cast<unsigned>(cellX) > kMapColumns - 1u ||
-            static_cast<unsigned>(cellY) > kMapRows - 1u) {
-            hit.distance = kDepthLimit;
-            return hit;
+        if (!IsMapCell(cellX, cellY)) {
+            return ColumnHit{kDepthLimit, false, false, false};
         }
-        const char16_t cell = map[cellY * kMapColumns + cellX];
-        if (mode == CastMode::Title) {
-            if (cell == kBreakableCell || cell == kWallCell) {
-                hit.wallEdge = PassesNearCorner(cellX, cellY, player, ray, kSolidEdgeAngle);
-                hit.distance = distance;
-                return hit;
-            }
-            continue;
-        }
-        bool stopped = false;
-        if (cell == kBreakableCell) {
-            stopped = true;
-            hit.breakableEdge = PassesNearCorner(cellX, cellY, player, ray, kSolidEdgeAngle);
-        }
-        if (cell == kPhantomCell) {
-            stopped = true;
-            hit.phantom = PassesNearCorner(cellX, cellY, player, ray, kPhantomEdgeAngle);
-        }
-        if (cell == kWallCell) {
-            hit.wallEdge = PassesNearCorner(cellX, cellY, player, ray, kSolidEdgeAngle);
-            stopped = true;
-        }
-        if (stopped) {
-            hit.distance = distance;
-            return hit;
+        const StopKind stop = RayStop(KindOfCell(map[cellY * kMapColumns + cellX]), mode);
+        if (stop != kPassCell) {
+            const bool near = PassesNearCorner(cellX, cellY, player, ray, EdgeAngleOf(stop));
+            return StoppedHit(distance, stop, near);
         }
     }
-    hit.distance = distance;
-    return hit;
+    return ColumnHit{distance, false, false, false};
 }

@@ -22,8 +22,12 @@ struct CornerSample {
 inline constexpr float kFieldOfView = 0.785398f;
 inline constexpr float kRayStep = 0.1f;
 inline constexpr float kDepthLimit = 30.0f;
-inline constexpr float kSolidEdgeAngle = 0.01f;
-inline constexpr float kPhantomEdgeAngle = 10.0f;
+// The limits of the edge test: a block's edge shows where the ray passes within 0.01 radians of
+// one of its two nearest corners. A phantom cell's limit, 10 radians, lies above every angle an
+// arc cosine gives (0 to pi): its flag is set unless both corners give NaN.
+inline constexpr float kBlockEdgeAngle = 0.01f;
+inline constexpr float kAlwaysPassingEdgeAngle = 10.0f;
+static_assert(kAlwaysPassingEdgeAngle > 3.1415927f, "passes every angle from 0 to pi");
 
 // The distance and edge flags of screen column `column` (0..119) seen from `player`.
 ColumnHit CastColumn(const LevelMap& map, const PlayerState& player, int column, CastMode mode);

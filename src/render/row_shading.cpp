@@ -1,78 +1,64 @@
 #include "render/row_shading.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+
+#include "render/march_steps.h"
 
 namespace {
 
-constexpr float kHalfHeight = 20.0f;
-constexpr float kScreenHeight = 40.0f;
+// Every distance of a cast is at most the march's last, which puts the end of the ceiling at
+// row 18 at the lowest and the start of the floor at row 23 at the highest: rows up to 18 are
+// ceiling or wall, rows 19 to 22 always wall, rows from 23 on wall or floor.
+constexpr int kLastCeilingRowAtMost =
+    static_cast<int>(kHalfHeight - kScreenHeight / kMarchDistances[kMaxMarchSteps]);
+constexpr int kFirstFloorRowAtLeast = kScreenRows - kLastCeilingRowAtMost + 1;
+
+// The floor glyphs of the rows that can be floor, for the Lit (and Title) and Dark palettes.
+using FloorRows = std::array<char16_t, kScreenRows - kFirstFloorRowAtLeast>;
+constexpr FloorRows FloorRowsOf(ShadePalette palette) {
+    FloorRows glyphs{};
+    for (int row = kFirstFloorRowAtLeast; row < kScreenRows; ++row) {
+        glyphs[row - kFirstFloorRowAtLeast] = FloorGlyph(row, palette);
+    }
+    return glyphs;
+}
+constexpr FloorRows kLitFloorRows = FloorRowsOf(ShadePalette::Lit);
+constexpr FloorRows kDarkFloorRows = FloorRowsOf(ShadePalette::Dark);
 
 // The bands of every column, in arrays that the loops below can read as vectors.
 struct ColumnBands {
-    float distance[kScreenColumns];
     std::int16_t lastCeilingRow[kScreenColumns];  // rows up to this are ceiling
     std::int16_t lastWallRow[kScreenColumns];     // then rows up to this are wall
     char16_t wall[kScreenColumns];
-    char16_t edge[kScreenColumns];  // the glyph a flag puts over the wall, or 0 for none
 };
 
-// The wall glyphs of the palettes, the nearest band first; ShadeColumn's table.
-struct WallGlyphs {
-    char16_t near;      // d <= 7.5
-    char16_t middle;    // below 10
-    char16_t far;       // below 15
-    char16_t farthest;  // below 30
-};
-constexpr WallGlyphs kLitWalls{kFullBlock, kDarkShade, kMediumShade, kLightShade};
-constexpr WallGlyphs kDarkWalls{kMediumShade, kBlank, kBlank, kBlank};
+// The loops below are compiled twice, once for each path. Every step is a select of values
+// loaded before it, no branch, so that compilers vectorise them.
 
-// The loops below are compiled twice, once for each path: they must be inlined into both.
-#define GLOOMHALL_INLINE_IN_EACH_PATH [[gnu::always_inline]] inline
-
-// The floor glyph of a row: the same floor value, thresholds and the one double comparison.
-GLOOMHALL_INLINE_IN_EACH_PATH char16_t FloorGlyphOfRow(int row, ShadePalette palette) {
-    const float b = 1.0f - (static_cast<float>(row) - kHalfHeight) / kHalfHeight;
-    const bool dark = palette == ShadePalette::Dark;
-    if (b < 0.25f) {
-        return dark ? kMediumShade : kFullBlock;
-    }
-    if (b < 0.5f) {
-        return dark ? kLightShade : kDarkShade;
-    }
-    if (dark) {
-        return kBlank;
-    }
-    if (b < 0.75f) {
-        return kMediumShade;
-    }
-    return static_cast<double>(b) < 0.9 ? kLightShade : kBlank;
-}
-
-// Every step is a select, no branch, so that compilers vectorise the loops. The distances are
-// those a cast gives (0.1 to 30.000078), so 20 - 40 / d lies well within the int range; the
-// ceiling is clamped to -1..40, which draws rows 0..39 alike and keeps it in 16 bits.
+// The distances are those a cast gives, so 20 - 40 / d lies well within 16 bits.
 GLOOMHALL_INLINE_IN_EACH_PATH void ComputeBands(const ColumnHits& hits, ShadePalette palette,
                                                 ColumnBands& bands) {
-    const WallGlyphs walls = palette == ShadePalette::Dark ? kDarkWalls : kLitWalls;
-    for (int column = 0; column < kScreenColumns; ++column) {
-        const ColumnHit& hit = hits[column];
-        bands.distance[column] = hit.distance;
-        const char16_t blankEdge = hit.wallEdge || hit.phantom ? kBlank : char16_t{0};
-        bands.edge[column] = hit.breakableEdge ? kBreakableEdgeGlyph : blankEdge;
+    constexpr int kFartherBands = std::size(kFartherWallBands);
+    char16_t fartherGlyphs[kFartherBands];
+    for (int band = 0; band < kFartherBands; ++band) {
+        fartherGlyphs[band] = kFartherWallBands[band].glyphs.For(palette);
     }
+    const char16_t nearestGlyph = kNearestWallBand.glyphs.For(palette);
     for (int column = 0; column < kScreenColumns; ++column) {
-        const float d = bands.distance[column];
-        int ceiling = static_cast<int>(kHalfHeight - kScreenHeight / d);
-        ceiling = ceiling < -1 ? -1 : ceiling;
-        ceiling = ceiling > kScreenRows ? kScreenRows : ceiling;
+        const float d = hits.distance[column];
+        const int ceiling = static_cast<int>(kHalfHeight - kScreenHeight / d);
         bands.lastCeilingRow[column] = static_cast<std::int16_t>(ceiling);
         bands.lastWallRow[column] = static_cast<std::int16_t>(kScreenRows - ceiling);
-        char16_t wall = d < 30.0f ? walls.farthest : kBlank;
-        wall = d < 15.0f ? walls.far : wall;
-        wall = d < 10.0f ? walls.middle : wall;
-        wall = d <= 7.5f ? walls.near : wall;
-        const char16_t edge = bands.edge[column];
-        bands.wall[column] = edge != 0 ? edge : wall;
+        char16_t wall = kBlank;
+        for (int band = kFartherBands - 1; band >= 0; --band) {
+            wall = d < kFartherWallBands[band].limit ? fartherGlyphs[band] : wall;
+        }
+        wall = d <= kNearestWallBand.limit ? nearestGlyph : wall;
+        const StopKind flag = hits.flag[column];
+        wall = flag != kPassCell ? kBlank : wall;
+        bands.wall[column] = flag == kStopBreakableEdge ? kBreakableEdgeGlyph : wall;
     }
 }
 
@@ -80,16 +66,26 @@ GLOOMHALL_INLINE_IN_EACH_PATH void ShadeRowsBody(ScreenBuffer& buffer, const Col
                                                  ShadePalette palette) {
     ColumnBands bands;
     ComputeBands(hits, palette, bands);
-    const char16_t ceilingGlyph = palette == ShadePalette::Dark ? kLightShade : kMediumShade;
-    for (int row = 0; row < kScreenRows; ++row) {
-        const char16_t floorGlyph = FloorGlyphOfRow(row, palette);
+    const char16_t ceilingGlyph = kCeilingGlyphs.For(palette);
+    for (int row = 0; row <= kLastCeilingRowAtMost; ++row) {
         const auto shortRow = static_cast<std::int16_t>(row);
         char16_t* cells = &buffer[row * kScreenColumns];
         for (int column = 0; column < kScreenColumns; ++column) {
             const char16_t wall = bands.wall[column];
-            const bool inCeiling = shortRow <= bands.lastCeilingRow[column];
-            const bool inWall = shortRow <= bands.lastWallRow[column];
-            cells[column] = inCeiling ? ceilingGlyph : (inWall ? wall : floorGlyph);
+            cells[column] = shortRow <= bands.lastCeilingRow[column] ? ceilingGlyph : wall;
+        }
+    }
+    for (int row = kLastCeilingRowAtMost + 1; row < kFirstFloorRowAtLeast; ++row) {
+        std::copy_n(bands.wall, kScreenColumns, &buffer[row * kScreenColumns]);
+    }
+    const FloorRows& floorRows = palette == ShadePalette::Dark ? kDarkFloorRows : kLitFloorRows;
+    for (int row = kFirstFloorRowAtLeast; row < kScreenRows; ++row) {
+        const char16_t floorGlyph = floorRows[row - kFirstFloorRowAtLeast];
+        const auto shortRow = static_cast<std::int16_t>(row);
+        char16_t* cells = &buffer[row * kScreenColumns];
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const char16_t wall = bands.wall[column];
+            cells[column] = shortRow <= bands.lastWallRow[column] ? wall : floorGlyph;
         }
     }
 }

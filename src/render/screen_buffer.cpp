@@ -10,6 +10,8 @@ FrameTarget SetUpFrameTarget() {
 }
 
 void PresentFrame(ScreenBuffer& buffer, ScreenHandle screen) {
+    // The frame ends in a 0 like a text, so its bottom-right cell always shows empty, whatever
+    // the column pass wrote there.
     buffer[kScreenCells - 1] = 0;
     WriteScreen(screen, buffer.data(), kScreenCells);
 }

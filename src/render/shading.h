@@ -3,15 +3,7 @@
 
 #include "render/ray_caster.h"
 #include "render/screen_buffer.h"
-
-enum class ShadePalette { Title, Lit, Dark };
-
-inline constexpr char16_t kFullBlock = u'\u2588';
-inline constexpr char16_t kDarkShade = u'\u2593';
-inline constexpr char16_t kMediumShade = u'\u2592';
-inline constexpr char16_t kLightShade = u'\u2591';
-inline constexpr char16_t kBlank = u' ';
-inline constexpr char16_t kBreakableEdgeGlyph = u'#';
+#include "render/shade_table.h"
 
 // Writes all 40 cells of `column` and nothing else.
 void ShadeColumn(ScreenBuffer& buffer, int column, const ColumnHit& hit, ShadePalette palette);

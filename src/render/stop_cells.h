@@ -5,20 +5,25 @@
 #include <cstdint>
 
 #include "flow/level_data.h"
+#include "game/cell_kinds.h"
+#include "render/cast_paths.h"
 #include "render/ray_caster.h"
 
-// The cell lets the ray pass (0) or stops it, naming the flag its edge test sets.
-enum StopKind : std::uint8_t {
-    kPassCell = 0,
-    kStopWallEdge = 1,
-    kStopBreakableEdge = 2,
-    kStopPhantom = 3,
-};
-
-// Three bytes of padding after the 900 cells let a vector gather read four bytes at any cell.
+// The map's rows at a stride of 32 bytes, so that a cell's index is a shift and an add; the two
+// bytes after each row, and three after the last, let a vector gather read four bytes at any
+// cell. Cell (x, y) is at index StopCellIndex(x, y).
+inline constexpr int kStopCellsStride = 32;
 inline constexpr int kStopCellsPadding = 3;
-using StopCells = std::array<std::uint8_t, kMapCells + kStopCellsPadding>;
+using StopCells = std::array<std::uint8_t, kMapRows * kStopCellsStride + kStopCellsPadding>;
+
+inline int StopCellIndex(int cellX, int cellY) {
+    return cellY * kStopCellsStride + cellX;
+}
 
 // Built anew for every frame from the map as it is then, so a block shot down in this frame is
-// already open. A branch-free loop over 900 cells, which compilers vectorise.
-void BuildStopCells(const LevelMap& map, CastMode mode, StopCells& cells);
+// already open. A branch-free loop over 900 cells, which compilers vectorise for `path`.
+void BuildStopCells(CastPath path, const LevelMap& map, CastMode mode, StopCells& cells);
+
+#if defined(GLOOMHALL_HAS_AVX2_PATH)
+void BuildStopCellsAvx2(const LevelMap& map, CastMode mode, StopCells& cells);
+#endif

@@ -1,4 +1,4 @@
-// The three ways the game tests a key (the query clears the key's pressed latch).
+// The three ways the game queries a key (each query clears the key's pressed latch).
 #pragma once
 
 #include "platform/platform.h"
