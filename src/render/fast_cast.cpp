@@ -60,60 +60,89 @@ inline bool SamplesConvert(const ViewCast& view) {
     return nearMap && std::isfinite(view.dirX[0]);  // one NaN direction means a NaN heading
 }
 
-// How many of the following steps surely leave the sample in its cell along one axis (not above
-// 0 for none): the way to the skip edge of the cell, in steps, at most about 3.3e7 in magnitude.
-inline int StepsInsideCell(float position, int cell, float skipEdge, float stepsPerCell) {
-    return static_cast<int>(((static_cast<float>(cell) + skipEdge) - position) * stepsPerCell);
+// How many of the following steps surely keep the sample (x, y) of `column` in its cell (0 for
+// none): the way to the nearer skip edge, in steps, at most about 3.3e7. The smaller way is taken
+// before the conversion to int, which truncates and so keeps the order: the same as converting
+// each way and taking the smaller.
+inline int StepsInsideCell(const ViewCast& view, int column, float x, float y, int cellX,
+                           int cellY) {
+    const float alongX =
+        ((static_cast<float>(cellX) + view.skipEdgeX[column]) - x) * view.stepsPerCellX[column];
+    const float alongY =
+        ((static_cast<float>(cellY) + view.skipEdgeY[column]) - y) * view.stepsPerCellY[column];
+    return static_cast<int>(std::max(0.0f, std::min(alongX, alongY)));  // NaN would give 0
 }
 
-// The next step worth looking at after `step`, given the steps that stay along each axis.
-inline int NextStepToLook(int step, int insideX, int insideY) {
-    return step + 1 + std::clamp(std::min(insideX, insideY), 0, kMaxMarchSteps);
+// The next step worth looking at after `step`, given the steps that surely stay in the cell.
+inline int NextStepToLook(int step, int inside) {
+    return step + 1 + std::min(inside, kMaxMarchSteps);
 }
 
 // The first step worth looking at from the player's own open cell (see OpenCellOfPlayer).
 inline int FirstStepToLook(const ViewCast& view, int column, MapCell start) {
-    const int first = NextStepToLook(
-        0, StepsInsideCell(view.px, start.x, view.skipEdgeX[column], view.stepsPerCellX[column]),
-        StepsInsideCell(view.py, start.y, view.skipEdgeY[column], view.stepsPerCellY[column]));
-    return std::min(first, kMaxMarchSteps);
+    const int inside = StepsInsideCell(view, column, view.px, view.py, start.x, start.y);
+    return std::min(NextStepToLook(0, inside), kMaxMarchSteps);
 }
 
-// A few columns march side by side, so that the processor can overlap their chains of
+// A group of columns march side by side, so that the processor can overlap their chains of
 // dependent operations; each column on its own would mostly wait for the one before. Every lane
 // works out a step in every round, without branches, which way they go being hard to predict,
 // and a lane whose march has ended keeps its step: the step that ended it (the last one looked
-// at, when the depth ran out).
-constexpr int kPortableLanes = 4;
+// at, when the depth ran out). A round's arithmetic goes over all lanes in loops apart from the
+// two table lookups; twelve lanes are enough for compilers to do those loops in vectors (a
+// loop of eight or fewer they unroll into scalar code).
+constexpr int kPortableLanes = 12;
 static_assert(kScreenColumns % kPortableLanes == 0, "columns split into whole groups");
+
+// The samples of a group's lanes at their steps: the cells they lie in, and how many following
+// steps surely keep each in its cell.
+struct LaneSamples {
+    float distance[kPortableLanes];
+    int cellX[kPortableLanes];
+    int cellY[kPortableLanes];
+    int inside[kPortableLanes];
+    int open[kPortableLanes];
+};
+
+void SampleLanes(const ViewCast& view, int firstColumn, LaneSamples& samples) {
+    for (int lane = 0; lane < kPortableLanes; ++lane) {
+        const int column = firstColumn + lane;
+        const float x = view.dirX[column] * samples.distance[lane] + view.px;
+        const float y = view.dirY[column] * samples.distance[lane] + view.py;
+        samples.cellX[lane] = static_cast<int>(x);
+        samples.cellY[lane] = static_cast<int>(y);
+        samples.inside[lane] =
+            StepsInsideCell(view, column, x, y, samples.cellX[lane], samples.cellY[lane]);
+    }
+}
 
 void MarchLanes(const ViewCast& view, int firstColumn, const std::optional<MapCell>& openStart,
                 int* steps) {
-    bool marching[kPortableLanes];
+    int marching[kPortableLanes];
     for (int lane = 0; lane < kPortableLanes; ++lane) {
         steps[lane] = openStart ? FirstStepToLook(view, firstColumn + lane, *openStart) : 1;
-        marching[lane] = true;
+        marching[lane] = 1;
     }
+    LaneSamples samples;
     for (bool any = true; any;) {
-        any = false;
         for (int lane = 0; lane < kPortableLanes; ++lane) {
-            const int column = firstColumn + lane;
-            const float distance = kMarchDistances[steps[lane]];
-            const float x = view.dirX[column] * distance + view.px;
-            const float y = view.dirY[column] * distance + view.py;
-            const int cellX = static_cast<int>(x);
-            const int cellY = static_cast<int>(y);
+            samples.distance[lane] = kMarchDistances[steps[lane]];
+        }
+        SampleLanes(view, firstColumn, samples);
+        for (int lane = 0; lane < kPortableLanes; ++lane) {
+            const int cellX = samples.cellX[lane];
+            const int cellY = samples.cellY[lane];
             const bool inside = InsideMap(cellX, cellY);
             const int index = inside ? StopCellIndex(cellX, cellY) : 0;
-            const bool open = inside & (view.cells[index] == kPassCell);
-            const int next = NextStepToLook(
-                steps[lane],
-                StepsInsideCell(x, cellX, view.skipEdgeX[column], view.stepsPerCellX[column]),
-                StepsInsideCell(y, cellY, view.skipEdgeY[column], view.stepsPerCellY[column]));
-            const bool goesOn = marching[lane] & open & (next <= kMaxMarchSteps);
+            samples.open[lane] = inside & (view.cells[index] == kPassCell);
+        }
+        any = false;
+        for (int lane = 0; lane < kPortableLanes; ++lane) {
+            const int next = NextStepToLook(steps[lane], samples.inside[lane]);
+            const int goesOn = marching[lane] & samples.open[lane] & (next <= kMaxMarchSteps);
             steps[lane] = goesOn ? next : steps[lane];
             marching[lane] = goesOn;
-            any |= goesOn;
+            any |= goesOn != 0;
         }
     }
 }

@@ -34,18 +34,9 @@ GLOOMHALL_AVX2 __m256i InsideMap(__m256i cellX, __m256i cellY) {
                             _mm256_cmpeq_epi32(_mm256_min_epu32(cellY, lastY), cellY));
 }
 
-// StepsInsideCell of fast_cast.cpp for eight lanes (INT_MIN where it is NaN).
-GLOOMHALL_AVX2 __m256i StepsInsideCell(__m256 position, __m256i cell, __m256 skipEdge,
-                                       __m256 stepsPerCell) {
-    const __m256 edge = _mm256_add_ps(_mm256_cvtepi32_ps(cell), skipEdge);
-    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(edge, position), stepsPerCell));
-}
-
 // NextStepToLook of fast_cast.cpp for eight lanes.
-GLOOMHALL_AVX2 __m256i NextStepToLook(__m256i step, __m256i insideX, __m256i insideY) {
-    __m256i skip = _mm256_min_epi32(insideX, insideY);
-    skip = _mm256_max_epi32(skip, _mm256_setzero_si256());
-    skip = _mm256_min_epi32(skip, _mm256_set1_epi32(kMaxMarchSteps));
+GLOOMHALL_AVX2 __m256i NextStepToLook(__m256i step, __m256i inside) {
+    const __m256i skip = _mm256_min_epi32(inside, _mm256_set1_epi32(kMaxMarchSteps));
     return _mm256_add_epi32(step, _mm256_add_epi32(skip, _mm256_set1_epi32(1)));
 }
 
@@ -72,6 +63,21 @@ struct LaneMarch {
     __m256i step;
     __m256i marching;  // all ones in lanes still marching
 };
+
+// StepsInsideCell of fast_cast.cpp for eight lanes. Where std::min and std::max give one of two
+// equal values (0 and -0) these may give the other, which converts to the same int; a NaN gives
+// 0. A lane whose sample lies outside the map, where the way may be beyond the int range, ends
+// its march whatever this gives.
+GLOOMHALL_AVX2 __m256i StepsInsideCell(const LaneMarch& march, __m256 x, __m256 y, __m256i cellX,
+                                       __m256i cellY) {
+    const __m256 alongX =
+        _mm256_mul_ps(_mm256_sub_ps(_mm256_add_ps(_mm256_cvtepi32_ps(cellX), march.skipEdgeX), x),
+                      march.stepsPerCellX);
+    const __m256 alongY =
+        _mm256_mul_ps(_mm256_sub_ps(_mm256_add_ps(_mm256_cvtepi32_ps(cellY), march.skipEdgeY), y),
+                      march.stepsPerCellY);
+    return _mm256_cvttps_epi32(_mm256_max_ps(_mm256_min_ps(alongX, alongY), _mm256_setzero_ps()));
+}
 
 GLOOMHALL_AVX2 LaneSamples SampleLanes(const ViewCast& view, const LaneMarch& march) {
     LaneSamples samples;
@@ -101,12 +107,10 @@ GLOOMHALL_AVX2 void StartLanes(const ViewCast& view, int firstColumn,
     march.skipEdgeY = _mm256_loadu_ps(&view.skipEdgeY[firstColumn]);
     march.step = _mm256_set1_epi32(1);
     if (openStart) {
-        const __m256i first =
-            NextStepToLook(_mm256_setzero_si256(),
-                           StepsInsideCell(_mm256_set1_ps(view.px), _mm256_set1_epi32(openStart->x),
-                                           march.skipEdgeX, march.stepsPerCellX),
-                           StepsInsideCell(_mm256_set1_ps(view.py), _mm256_set1_epi32(openStart->y),
-                                           march.skipEdgeY, march.stepsPerCellY));
+        const __m256i inside =
+            StepsInsideCell(march, _mm256_set1_ps(view.px), _mm256_set1_ps(view.py),
+                            _mm256_set1_epi32(openStart->x), _mm256_set1_epi32(openStart->y));
+        const __m256i first = NextStepToLook(_mm256_setzero_si256(), inside);
         march.step = _mm256_min_epi32(first, _mm256_set1_epi32(kMaxMarchSteps));
     }
     march.marching = _mm256_set1_epi32(-1);
@@ -119,8 +123,7 @@ GLOOMHALL_AVX2 bool AdvanceLanes(const ViewCast& view, LaneMarch& march) {
     const __m256i openCell =
         _mm256_and_si256(samples.inside, _mm256_cmpeq_epi32(samples.kind, _mm256_setzero_si256()));
     const __m256i next = NextStepToLook(
-        march.step, StepsInsideCell(samples.x, samples.cellX, march.skipEdgeX, march.stepsPerCellX),
-        StepsInsideCell(samples.y, samples.cellY, march.skipEdgeY, march.stepsPerCellY));
+        march.step, StepsInsideCell(march, samples.x, samples.y, samples.cellX, samples.cellY));
     const __m256i withinDepth = _mm256_cmpgt_epi32(_mm256_set1_epi32(kMaxMarchSteps + 1), next);
     march.marching = _mm256_and_si256(march.marching, _mm256_and_si256(openCell, withinDepth));
     march.step = _mm256_blendv_epi8(march.step, next, march.marching);
