@@ -12,7 +12,7 @@ constexpr float kSlowTurnPerFrame = 0.005f;    // radians
 constexpr float kFastTurnPerFrame = 0.07f;     // radians
 constexpr float kWalkPerFrame = 5.0f / 60.0f;  // cells: walking speed at 60 frames a second
 // In the large room at the top of the level, looking along it toward increasing x.
-constexpr PlayerState kStartView{2.0f, 1.5707964f, 5.5f, 5.0f};
+constexpr PlayerState kStartView{.x = 2.0f, .heading = 1.5707964f, .y = 5.5f, .speed = 5.0f};
 
 }  // namespace
 
