@@ -46,6 +46,7 @@ inline constexpr unsigned kSoundLooping = kSoundFileName | kSoundLoop | kSoundAs
 
 // The unit of ClockNow: 100-nanosecond ticks, ten million a second.
 inline constexpr std::int64_t kClockTicksPerSecond = 10'000'000;
+inline constexpr std::int64_t kClockTicksPerMillisecond = kClockTicksPerSecond / 1000;
 
 ScreenHandle CreateScreen();
 // Creates a new 120 x 40 screen buffer that is not yet visible and returns its handle.

@@ -197,7 +197,7 @@ TEST(Painter, UnfinishedUpdateIsFinishedBeforeANewOneIsComposed) {
         });
     }
     terminal.Feed(stream);
-    while (OutputInFlight(painter) || painter.frameDirty) {
+    while (OutputInFlight(painter) || painter.frameThrottle.changed) {
         now += kMinUpdateIntervalTicks;
         Paint(painter, terminal, now, false);
     }
@@ -211,20 +211,20 @@ TEST(Painter, TitleIsCoalescedToTheLatestText) {
         sent.append(bytes);
         return bytes.size();
     };
-    const std::int64_t start = 1000 * kMinTitleIntervalTicks;
+    const std::int64_t start = 1000 * kTitleIntervalTicks;
     SetPainterTitle(painter, u"first");
     ServicePainter(painter, start, false, capture);
     EXPECT_EQ(sent, "\x1b]2;first\x1b\\");
     sent.clear();
     SetPainterTitle(painter, u"second");
     SetPainterTitle(painter, u"third");
-    ServicePainter(painter, start + kMinTitleIntervalTicks - 1, false, capture);
+    ServicePainter(painter, start + kTitleIntervalTicks - 1, false, capture);
     EXPECT_EQ(sent, "");
-    ServicePainter(painter, start + kMinTitleIntervalTicks, false, capture);
+    ServicePainter(painter, start + kTitleIntervalTicks, false, capture);
     EXPECT_EQ(sent, "\x1b]2;third\x1b\\");
     sent.clear();
     SetPainterTitle(painter, u"third");
-    ServicePainter(painter, start + 3 * kMinTitleIntervalTicks, false, capture);
+    ServicePainter(painter, start + 3 * kTitleIntervalTicks, false, capture);
     EXPECT_EQ(sent, "") << "an unchanged title is not sent again";
 }
 

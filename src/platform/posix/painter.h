@@ -1,34 +1,28 @@
-// The game's screen buffers and the painter that keeps the terminal up to date with the visible
-// one. Like a console host, it repaints at its own pace: at most one update per display refresh,
-// never a queue (the newest frame wins), the window title coalesced the same way.
+// The painter that keeps the terminal up to date with the console model's shown cells. Like a
+// console host, it repaints at its own pace: at most one update per display refresh, never a
+// queue (the newest frame wins), the window title coalesced the same way.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "platform/console_model.h"
 #include "platform/posix/clock.h"
 #include "platform/posix/frame_diff.h"
+#include "platform/update_throttle.h"
 
 inline constexpr std::int64_t kMinUpdateIntervalTicks =
     8 * kTicksPerMillisecond;  // about one refresh
-inline constexpr std::int64_t kMinTitleIntervalTicks = 100 * kTicksPerMillisecond;
-
-using ScreenCells = std::array<char16_t, kScreenCells>;
 
 struct Painter {
-    std::vector<ScreenCells> screens;  // screen handle h is screens[h - 1]
-    int activeScreen = 0;              // 0: none yet, the normal console shows
+    ConsoleModel console;
     ShownScreen shown;
     TerminalSize size{kScreenColumns, kScreenRows};
     bool synchronizedOutput = false;
-    bool frameDirty = false;
-    std::int64_t lastUpdateAt = 0;
+    UpdateThrottle frameThrottle{kMinUpdateIntervalTicks};
+    UpdateThrottle titleThrottle{kTitleIntervalTicks};
     std::u16string wantedTitle;
     std::u16string sentTitle;
-    bool titleWanted = false;
-    std::int64_t lastTitleAt = 0;
     std::string output;             // the update in flight
     std::size_t outputWritten = 0;  // how much of it the terminal has taken
 };
@@ -37,6 +31,8 @@ int CreatePainterScreen(Painter& painter);
 void ActivatePainterScreen(Painter& painter, int screen);
 void WritePainterScreen(Painter& painter, int screen, const char16_t* cells, int count);
 void SetPainterTitle(Painter& painter, const char16_t* title);
+void ClearPainterConsole(Painter& painter);
+void PrintToPainterConsole(Painter& painter, const char* text);
 
 // The terminal changed size, or its contents are unknown (after a resume): repaint everything.
 void InvalidateTerminal(Painter& painter, TerminalSize size);
@@ -46,14 +42,17 @@ void InvalidateTerminal(Painter& painter, TerminalSize size);
 template <typename WriteNow>
 void ServicePainter(Painter& painter, std::int64_t now, bool force, WriteNow write);
 
-// The parts of ServicePainter that need no I/O, exposed for it and for tests.
+// True while an update has been composed that the terminal has not taken whole.
 bool OutputInFlight(const Painter& painter);
+
+namespace painter_detail {
 void ComposeDueUpdate(Painter& painter, std::int64_t now, bool force);
+}
 
 template <typename WriteNow>
 void ServicePainter(Painter& painter, std::int64_t now, bool force, WriteNow write) {
     if (!OutputInFlight(painter)) {
-        ComposeDueUpdate(painter, now, force);
+        painter_detail::ComposeDueUpdate(painter, now, force);
     }
     if (OutputInFlight(painter)) {
         const std::string_view rest =

@@ -17,7 +17,6 @@
 #include "platform/posix/keyboard.h"
 #include "platform/posix/painter.h"
 #include "platform/posix/session.h"
-#include "platform/posix/terminal_text.h"
 
 namespace {
 
@@ -29,7 +28,6 @@ constexpr std::int64_t kLongestWait = 1000 * kTicksPerMillisecond;
 struct TerminalBackend {
     Keyboard keyboard;
     Painter painter;
-    std::string consoleText;  // printed since the last clear, before any screen buffer shows
 };
 
 TerminalBackend& Backend() {
@@ -41,12 +39,21 @@ std::size_t WriteNow(std::string_view bytes) {
     return WriteToTerminalNow(bytes);
 }
 
-// After a resize or a resume: the screen buffer that shows, or else the console's text.
-void Repaint(TerminalBackend& backend, std::int64_t now) {
-    if (backend.painter.activeScreen == 0) {
-        WriteToTerminal(kClearScreenAndHome + backend.consoleText);
-        return;
+// Brings the terminal up to date with the shown cells before returning: what is in flight
+// first, then a new update, both written whole.
+void PaintNow(TerminalBackend& backend, std::int64_t now) {
+    Painter& painter = backend.painter;
+    for (int update = 0; update < 2; ++update) {
+        ServicePainter(painter, now, true, WriteNow);
+        if (OutputInFlight(painter)) {
+            WriteToTerminal(std::string_view(painter.output).substr(painter.outputWritten));
+            painter.outputWritten = painter.output.size();
+        }
     }
+}
+
+// After a resize or a resume: everything painted anew.
+void Repaint(TerminalBackend& backend, std::int64_t now) {
     InvalidateTerminal(backend.painter, QueryTerminalSize());
     ServicePainter(backend.painter, now, true, WriteNow);
 }
@@ -181,7 +188,7 @@ void ActivateScreen(ScreenHandle screen) {
     TerminalBackend& backend = Backend();
     ActivatePainterScreen(backend.painter, screen);
     backend.painter.size = QueryTerminalSize();
-    ServicePainter(backend.painter, MonotonicTicks(), true, WriteNow);
+    PaintNow(backend, MonotonicTicks());
 }
 
 void WriteScreen(ScreenHandle screen, const char16_t* cells, int count) {
@@ -195,13 +202,15 @@ void SetWindowTitle(const char16_t* title) {
 }
 
 void ClearConsole() {
-    Backend().consoleText.clear();
-    WriteToTerminal(kClearScreenAndHome);
+    TerminalBackend& backend = Backend();
+    ClearPainterConsole(backend.painter);
+    PaintNow(backend, MonotonicTicks());
 }
 
 void PrintText(const char* text) {
-    Backend().consoleText += text;
-    WriteToTerminal(text);
+    TerminalBackend& backend = Backend();
+    PrintToPainterConsole(backend.painter, text);
+    PaintNow(backend, MonotonicTicks());
 }
 
 std::int16_t KeyState(int virtualKey) {

@@ -6,12 +6,12 @@
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
-#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "platform/console_model.h"
 #include "platform/key_latch.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
@@ -25,7 +25,7 @@ struct ScriptedRun {
     std::size_t nextLineAt = 0;  // offset of the next clock line in script.clockLines
     std::int64_t clock = 0;
     KeyLatches keys{};
-    std::map<ScreenHandle, std::u16string> screens;
+    ConsoleModel console;
     int frameCount = 0;
     std::ostream* transcript = nullptr;
     bool throwAtEnd = false;
@@ -105,7 +105,7 @@ void ApplyChange(const KeyChange& change) {
     }
 }
 
-void WriteFrameRows(const std::u16string& cells) {
+void WriteFrameRows(const ScreenCells& cells) {
     constexpr std::size_t kMostRowBytes = 3 * kScreenCells + kScreenRows;  // UTF-8 of 16-bit cells
     std::string rows;
     rows.reserve(kMostRowBytes);
@@ -134,22 +134,24 @@ void EndRunsByThrowing(bool enabled) {
 }
 
 ScreenHandle CreateScreen() {
-    const auto handle = static_cast<ScreenHandle>(run.screens.size() + 1);
-    run.screens[handle] = std::u16string(kScreenCells, u' ');
+    const ScreenHandle handle = AddScreenBuffer(run.console);
     WriteLine("create", std::to_string(handle));
     return handle;
 }
 
+// Calls with a handle that CreateScreen never returned change nothing, as in every backend, and
+// leave no line: the transcript shows what the console did.
 void ActivateScreen(ScreenHandle screen) {
-    WriteLine("activate", std::to_string(screen));
+    if (ShowScreenBuffer(run.console, screen)) {
+        WriteLine("activate", std::to_string(screen));
+    }
 }
 
 void WriteScreen(ScreenHandle screen, const char16_t* cells, int count) {
-    std::u16string& target = run.screens[screen];
-    target.resize(kScreenCells, u' ');
-    target.replace(0, static_cast<std::size_t>(count), cells, static_cast<std::size_t>(count));
-    WriteLine("frame", std::to_string(++run.frameCount) + ' ' + std::to_string(screen));
-    WriteFrameRows(target);
+    if (WriteScreenBuffer(run.console, screen, cells, count)) {
+        WriteLine("frame", std::to_string(++run.frameCount) + ' ' + std::to_string(screen));
+        WriteFrameRows(run.console.cells[screen]);
+    }
 }
 
 void SetWindowTitle(const char16_t* title) {
@@ -157,10 +159,12 @@ void SetWindowTitle(const char16_t* title) {
 }
 
 void ClearConsole() {
+    ClearNormalConsole(run.console);
     Write("cls\n");
 }
 
 void PrintText(const char* text) {
+    PrintToNormalConsole(run.console, text);
     WriteLine("print", text);
 }
 

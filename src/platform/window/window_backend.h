@@ -14,7 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/window/console_screens.h"
+#include "platform/console_model.h"
+#include "platform/update_throttle.h"
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_view.h"
 
@@ -44,12 +45,12 @@ struct Handover {
 // The game's side, touched only by the game's thread.
 struct GameSide {
     KeyLatches keys;
-    ConsoleScreens screens;
-    ScreenCells handedOver{};  // the cells last handed to the window
-    std::int64_t lastHandoverAt = 0;
+    ConsoleModel console;
+    ScreenCells handedOver{};      // the cells last handed to the window
+    UpdateThrottle cellsThrottle;  // its interval: the window's display refresh
     std::u16string title;
     std::u16string titleHandedOver;
-    std::int64_t lastTitleAt = 0;
+    UpdateThrottle titleThrottle{kTitleIntervalTicks};
     std::vector<KeyChange> changes;  // scratch for the key changes taken in
 };
 

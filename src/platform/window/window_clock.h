@@ -5,7 +5,5 @@
 
 #include "platform/platform.h"
 
-inline constexpr std::int64_t kWindowTicksPerMillisecond = kClockTicksPerSecond / 1000;
-
 // Monotonic time in ClockNow's ticks.
 std::int64_t WindowClockTicks();

@@ -147,7 +147,7 @@ void WakeWindow() {
 
 void UpdateRefreshInterval(WindowBackend& backend) {
     backend.handover.refreshTicks = static_cast<std::int64_t>(
-        std::lround(RefreshMilliseconds(backend.window.view) * kWindowTicksPerMillisecond));
+        std::lround(RefreshMilliseconds(backend.window.view) * kClockTicksPerMillisecond));
 }
 
 WindowView& WindowPlatformView() {

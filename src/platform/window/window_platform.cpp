@@ -13,26 +13,26 @@
 
 namespace {
 
-constexpr std::int64_t kTitleIntervalTicks = 100 * kWindowTicksPerMillisecond;
+enum class Handing { WhenDue, AndWaitUntilPainted };
 
-bool ShowsNormalConsole(const GameSide& game) {
-    return game.screens.shown == 0;
-}
-
-// Hands the shown cells over, if they changed: at once (and waits until the window shows
-// them), or at most once per display refresh, the newest frame winning.
-void HandOverCells(WindowBackend& backend, std::int64_t now, bool atOnce) {
+// Hands the shown cells over, if they changed: at most once per display refresh, the newest
+// frame winning, or at once, waiting until the window shows them.
+void HandOverCells(WindowBackend& backend, std::int64_t now, Handing handing) {
     GameSide& game = backend.game;
     Handover& handover = backend.handover;
-    if (!atOnce && now - game.lastHandoverAt < handover.refreshTicks) {
+    const bool atOnce = handing == Handing::AndWaitUntilPainted;
+    game.cellsThrottle.interval = handover.refreshTicks;
+    if (atOnce) {
+        MarkChanged(game.cellsThrottle);
+    }
+    if (!TakeDueUpdate(game.cellsThrottle, now, atOnce)) {
         return;
     }
-    game.lastHandoverAt = now;  // looked at: a still view is compared once per refresh
-    const char16_t* shown = ShownCells(game.screens);
-    if (!atOnce && std::equal(game.handedOver.begin(), game.handedOver.end(), shown)) {
+    const ScreenCells& shown = ShownCells(game.console);
+    if (!atOnce && shown == game.handedOver) {
         return;
     }
-    std::copy(shown, shown + kScreenCells, game.handedOver.begin());
+    game.handedOver = shown;
     std::unique_lock<std::mutex> hold(handover.lock);
     handover.cells = game.handedOver;
     handover.cellsFresh = true;
@@ -48,11 +48,10 @@ void HandOverCells(WindowBackend& backend, std::int64_t now, bool atOnce) {
 // Coalesced: the newest title at most every kTitleIntervalTicks.
 void HandOverTitle(WindowBackend& backend, std::int64_t now) {
     GameSide& game = backend.game;
-    if (now - game.lastTitleAt < kTitleIntervalTicks || game.title == game.titleHandedOver) {
+    if (!TakeDueUpdate(game.titleThrottle, now)) {
         return;
     }
     game.titleHandedOver = game.title;
-    game.lastTitleAt = now;
     {
         const std::lock_guard<std::mutex> hold(backend.handover.lock);
         backend.handover.title = game.title;
@@ -98,47 +97,44 @@ void TakeKeyChanges(WindowBackend& backend) {
 }  // namespace
 
 ScreenHandle CreateScreen() {
-    return AddScreenBuffer(Backend().game.screens);
+    return AddScreenBuffer(Backend().game.console);
 }
 
 void ActivateScreen(ScreenHandle screen) {
     WindowBackend& backend = Backend();
-    if (!IsScreenBuffer(backend.game.screens, screen)) {
-        return;
+    if (ShowScreenBuffer(backend.game.console, screen)) {
+        HandOverCells(backend, WindowClockTicks(), Handing::AndWaitUntilPainted);
     }
-    backend.game.screens.shown = screen;
-    HandOverCells(backend, WindowClockTicks(), true);
 }
 
 void WriteScreen(ScreenHandle screen, const char16_t* cells, int count) {
     WindowBackend& backend = Backend();
-    if (!IsScreenBuffer(backend.game.screens, screen)) {
-        return;
-    }
-    const int taken = std::clamp(count, 0, kScreenCells);
-    std::copy(cells, cells + taken, backend.game.screens.cells[screen].begin());
-    if (screen == backend.game.screens.shown) {
-        HandOverCells(backend, WindowClockTicks(), false);
+    if (WriteScreenBuffer(backend.game.console, screen, cells, count) &&
+        screen == backend.game.console.shown) {
+        MarkChanged(backend.game.cellsThrottle);
+        HandOverCells(backend, WindowClockTicks(), Handing::WhenDue);
     }
 }
 
 void SetWindowTitle(const char16_t* title) {
-    Backend().game.title = title;
+    GameSide& game = Backend().game;
+    game.title = title;
+    game.titleThrottle.changed = game.title != game.titleHandedOver;
 }
 
 void ClearConsole() {
     WindowBackend& backend = Backend();
-    ClearNormalConsole(backend.game.screens);
-    if (ShowsNormalConsole(backend.game)) {
-        HandOverCells(backend, WindowClockTicks(), true);
+    ClearNormalConsole(backend.game.console);
+    if (ShowsNormalConsole(backend.game.console)) {
+        HandOverCells(backend, WindowClockTicks(), Handing::AndWaitUntilPainted);
     }
 }
 
 void PrintText(const char* text) {
     WindowBackend& backend = Backend();
-    PrintToNormalConsole(backend.game.screens, text);
-    if (ShowsNormalConsole(backend.game)) {
-        HandOverCells(backend, WindowClockTicks(), true);
+    PrintToNormalConsole(backend.game.console, text);
+    if (ShowsNormalConsole(backend.game.console)) {
+        HandOverCells(backend, WindowClockTicks(), Handing::AndWaitUntilPainted);
     }
 }
 
@@ -150,7 +146,7 @@ std::int64_t ClockNow() {
     WindowBackend& backend = Backend();
     const std::int64_t now = WindowClockTicks();
     TakeKeyChanges(backend);
-    HandOverCells(backend, now, false);
+    HandOverCells(backend, now, Handing::WhenDue);
     HandOverTitle(backend, now);
     return now;
 }
