@@ -1,10 +1,13 @@
 // The platform seam: every service the game asks of the operating system.
 //
 // The game core (flow, render, game) calls only these free functions. Each backend folder
-// (script/, posix/, win32/) implements all of them, and every executable links exactly one
-// backend. The contract of each function is the comment under its declaration; a backend that
-// cannot do something (no audio device, say) keeps the contract's visible promises and stays
-// silent about the rest, because the game never examines a result.
+// implements all of them: posix/ (terminals), win32/ (the Windows console), window/ (an SDL2
+// window), script/ (headless replay and tests) and counting/ (benchmarks, calls only counted).
+// Every executable links exactly one backend. What backends share behind the seam lives beside
+// this header (the console model, the key latches, the update throttle). The contract of each
+// function is the comment under its declaration; a backend that cannot do something (no audio
+// device, say) keeps the contract's visible promises and stays silent about the rest, because the
+// game never examines a result.
 #pragma once
 
 #include <cstdint>

@@ -2,14 +2,10 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "render/glyphs.h"
 
 enum class ShadePalette { Title, Lit, Dark };
 
-inline constexpr char16_t kFullBlock = u'\u2588';
-inline constexpr char16_t kDarkShade = u'\u2593';
-inline constexpr char16_t kMediumShade = u'\u2592';
-inline constexpr char16_t kLightShade = u'\u2591';
-inline constexpr char16_t kBlank = u' ';
 inline constexpr char16_t kBreakableEdgeGlyph = u'#';
 
 // The band limits of a column at distance d: rows up to trunc(kHalfHeight - kScreenHeight / d)

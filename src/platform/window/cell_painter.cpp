@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "render/shading.h"
+#include "render/glyphs.h"
 
 namespace {
 
