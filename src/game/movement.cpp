@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/cell_kinds.h"
+#include "flow/cell_kinds.h"
 #include "game/key_queries.h"
 #include "game/map_cells.h"
 #include "game/weapons.h"

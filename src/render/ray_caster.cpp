@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "game/cell_kinds.h"
 #include "game/map_cells.h"
 #include "platform/platform.h"
 #include "render/exact_math.h"
+#include "render/ray_stops.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "flow/level_data.h"
-#include "game/cell_kinds.h"
 #include "render/cast_paths.h"
 #include "render/ray_caster.h"
+#include "render/ray_stops.h"
 
 // The map's rows at a stride of 32 bytes, so that a cell's index is a shift and an add; the two
 // bytes after each row, and three after the last, let a vector gather read four bytes at any
