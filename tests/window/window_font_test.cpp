@@ -91,6 +91,10 @@ const BitmapFitCase kBitmapFits[] = {
     {"cell_narrower_than_the_largest_size", 13, 100, 24},
 };
 
+void PrintTo(const BitmapFitCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class BitmapFaceFit : public testing::TestWithParam<BitmapFitCase> {};
 
 TEST_P(BitmapFaceFit, EndsAtTheLargestSizeThatFits) {
