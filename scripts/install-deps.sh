@@ -5,8 +5,9 @@
 set -euo pipefail
 
 play_packages=(build-essential cmake ninja-build pkgconf libsdl2-mixer-dev)
-# gloomhall-window: SDL2_ttf for its text, fontconfig to find a monospace font, and one.
-play_packages+=(libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core)
+# gloomhall-window: SDL2_ttf for its text, fontconfig to find a monospace font, and one; Xlib, to
+# learn of a lost display and of a missing window manager.
+play_packages+=(libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libx11-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang)
 # The terminal tests: a terminal emulator library; libFuzzer for the default clang (libclang-rt-dev
 # follows the default clang version, as the clang package does).
@@ -15,7 +16,9 @@ test_packages+=(libvterm-dev libclang-rt-dev)
 # typist for the console window, python3 for the random-walk script.
 test_packages+=(g++-mingw-w64-x86-64-posix googletest wine64 wine xvfb xdotool python3)
 # The window's end-to-end run reads the window's pixels and writes a screenshot.
-test_packages+=(libx11-dev libpng-dev)
+test_packages+=(libpng-dev)
+# The window's font tests: a monospace font in bitmap sizes only, which the window passes over.
+test_packages+=(fonts-terminus-otb)
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;

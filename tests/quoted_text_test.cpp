@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/script/quoted_text.h"
+#include "platform/quoted_text.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "flow/entry.h"
 #include "game/game_loop.h"
 #include "game/movement.h"
+#include "posix/row_name.h"
 #include "render/hud.h"
 #include "view_motions.h"
 #include "window_frames.h"
@@ -142,8 +144,11 @@ protected:
         return status;
     }
 
+    // A file name: the rows of a table are named "test/row".
     static std::string TestName() {
-        return testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '.');
+        return name;
     }
 
     const std::uint32_t* GridPixels(const WindowImage& image) {
@@ -336,6 +341,74 @@ TEST_F(WindowInXvfb, WalksWhileWIsHeldStopsWhenItGoesUpAndEndsWhenClosed) {
         << "the intro's and the title's music were not heard";
 }
 
+TEST_F(WindowInXvfb, WithoutAWindowManagerFullscreenFillsTheDisplayAndTheGridFollows) {
+    StartGame();
+    const WindowImage windowed = PlayToTheFirstGameFrame();
+    ASSERT_FALSE(HasFailure());
+    const FrameCells firstGameFrame = FirstGameFrame();
+    const CellRows expected = FrameRows(firstGameFrame.data());
+    const auto showsTheFrameAt = [&](int width, int height) {
+        return [&, width, height](const WindowImage& image) {
+            return image.width == width && image.height == height && Read(image) == expected;
+        };
+    };
+
+    // This display has no window manager: nobody would act on a request to go fullscreen.
+    Keys("key", {"F11"});
+    WaitFor("the frame filling the display", kScreenTimeoutMs,
+            showsTheFrameAt(session_->ScreenWidth(), session_->ScreenHeight()));
+    Keys("key", {"alt+Return"});
+    WaitFor("the frame in the window at its first size", kScreenTimeoutMs,
+            showsTheFrameAt(windowed.width, windowed.height));
+    // Repainted when the window is shown again, at the size it really has.
+    Keys("key", {"F11"});
+    Keys("key", {"F11"});
+    WaitFor("the frame after a second round", kScreenTimeoutMs,
+            showsTheFrameAt(windowed.width, windowed.height));
+
+    Keys("key", {"Escape"});
+    EXPECT_EQ(ExitStatus(), 0);
+}
+
+// --- the display or the window lost under the game -----------------------------------------
+
+struct Loss {
+    const char* name;
+    std::function<void(X11Session&, Window)> cause;
+    const char* messagePattern;
+};
+
+const Loss kLosses[] = {
+    {"window_destroyed_by_another_program",
+     [](X11Session& session, Window window) {
+         EXPECT_TRUE(session.Xdotool({"windowclose", std::to_string(window)}));
+     },
+     "gloomhall-window: the window or its display went away \\(X error: [^\n]+\\); the "
+     "game has ended\n"},
+    {"display_server_ended", [](X11Session& session, Window) { session.EndServer(); },
+     "gloomhall-window: the connection to the display was lost; the game has ended\n"},
+};
+
+void PrintTo(const Loss& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class WindowLost : public WindowInXvfb, public testing::WithParamInterface<Loss> {};
+
+TEST_P(WindowLost, EndsTheGameWithStatus2AndOneLineSayingSo) {
+    StartGame();
+    ASSERT_FALSE(HasFailure());
+    GetParam().cause(*session_, window_);
+    const int status = WaitForExit(game_, kExitTimeoutMs);
+    game_ = -1;
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(FileText(output_), "");
+    const std::string errors = FileText(errors_);
+    EXPECT_TRUE(std::regex_match(errors, std::regex(GetParam().messagePattern))) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Xvfb, WindowLost, testing::ValuesIn(kLosses), RowName<Loss>);
+
 // --- the program without a display or a font ----------------------------------------------
 
 struct Refusal {
@@ -380,9 +453,18 @@ const Refusal kRefusals[] = {
      {{"SDL_VIDEODRIVER", "no-such-driver"}},
      "gloomhall-window: no display to open a window on \\(.+\\); in a terminal, play "
      "`gloomhall` instead\n"},
+    {"a video driver named with a terminal escape, quoted",
+     {{"SDL_VIDEODRIVER", "\x1b[31mevil"}},
+     "gloomhall-window: no display to open a window on \\('\\\\x1b\\[31mevil[^\\x1b]*'\\); "
+     "in a terminal, play `gloomhall` instead\n"},
+    {"only a monospace font of fixed bitmap sizes",
+     {{"SDL_VIDEODRIVER", "dummy"}, {"FONTCONFIG_FILE", GLOOMHALL_BITMAP_FONT_CONFIG}},
+     "gloomhall-window: no scalable monospace font .+ \\(passed over, .+'/usr/share/fonts/"
+     "opentype/terminus/[^']+'.*\\); install one \\(on Debian or Ubuntu: apt-get install "
+     "fonts-dejavu-core\\)\n"},
     {"no font at all (fontconfig given an empty configuration)",
      {{"SDL_VIDEODRIVER", "dummy"}, {"FONTCONFIG_FILE", GLOOMHALL_EMPTY_FONT_CONFIG}},
-     "gloomhall-window: no monospace font .+; install one \\(on Debian or Ubuntu: apt-get "
+     "gloomhall-window: no scalable monospace font .+; install one \\(on Debian or Ubuntu: apt-get "
      "install fonts-dejavu-core\\)\n"},
 };
 

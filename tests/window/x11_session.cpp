@@ -107,12 +107,26 @@ X11Session::X11Session() {
 }
 
 X11Session::~X11Session() {
+    EndServer();
+}
+
+int X11Session::ScreenWidth() const {
+    return DisplayWidth(display_, DefaultScreen(display_));
+}
+
+int X11Session::ScreenHeight() const {
+    return DisplayHeight(display_, DefaultScreen(display_));
+}
+
+void X11Session::EndServer() {
     if (display_ != nullptr) {
         XCloseDisplay(display_);
+        display_ = nullptr;
     }
     if (server_ > 0) {
         kill(server_, SIGTERM);
         waitpid(server_, nullptr, 0);
+        server_ = -1;
     }
 }
 

@@ -29,6 +29,14 @@ public:
 
     const std::string& DisplayName() const { return displayName_; }
 
+    // The size of the virtual screen, in pixels.
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+
+    // Ends the X server, as when a display goes away under its programs (the test's own
+    // connection is closed first).
+    void EndServer();
+
     // The top-level window of process `pid`, waiting up to `timeoutMs` for it; 0 if none came.
     Window WaitForWindowOf(pid_t pid, int timeoutMs);
 

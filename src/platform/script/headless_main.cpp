@@ -12,7 +12,7 @@
 #endif
 
 #include "flow/entry.h"
-#include "platform/script/quoted_text.h"
+#include "platform/quoted_text.h"
 #include "platform/script/script_platform.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "platform/script/quoted_text.h"
+#include "platform/quoted_text.h"
 
 namespace {
 

@@ -2,34 +2,43 @@
 
 #ifdef __APPLE__
 
-std::vector<FontFace> MonospaceFontCandidates() {
-    return {
-        {"/System/Library/Fonts/Menlo.ttc", 0},
-        {"/System/Library/Fonts/Monaco.ttf", 0},
-        {"/System/Library/Fonts/Supplemental/Courier New.ttf", 0},
-    };
+FontCandidates MonospaceFontCandidates() {
+    return {{
+                {"/System/Library/Fonts/Menlo.ttc", 0},
+                {"/System/Library/Fonts/Monaco.ttf", 0},
+                {"/System/Library/Fonts/Supplemental/Courier New.ttf", 0},
+            },
+            {}};
 }
 
 #else
 
 #include <fontconfig/fontconfig.h>
 
+#include <utility>
+
 namespace {
 
 constexpr char kMonospaceFamily[] = "monospace";
 
+// Character-cell fonts are monospace fonts that also keep every glyph inside its cell.
 bool IsMonospace(FcPattern* font) {
     int spacing = FC_PROPORTIONAL;
     return FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch &&
-           spacing == FC_MONO;
+           (spacing == FC_MONO || spacing == FC_CHARCELL);
+}
+
+bool IsScalable(FcPattern* font) {
+    FcBool scalable = FcFalse;
+    return FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable == FcTrue;
 }
 
 }  // namespace
 
-std::vector<FontFace> MonospaceFontCandidates() {
-    std::vector<FontFace> faces;
+FontCandidates MonospaceFontCandidates() {
+    FontCandidates candidates;
     if (FcInit() == FcFalse) {
-        return faces;
+        return candidates;
     }
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kMonospaceFamily));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -45,14 +54,15 @@ std::vector<FontFace> MonospaceFontCandidates() {
             continue;
         }
         FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        faces.push_back({reinterpret_cast<const char*>(file), index});
+        FontFace face{reinterpret_cast<const char*>(file), index};
+        (IsScalable(font) ? candidates.faces : candidates.bitmapOnly).push_back(std::move(face));
     }
     if (fonts != nullptr) {
         FcFontSetDestroy(fonts);
     }
     FcPatternDestroy(pattern);
     FcFini();  // needed only to find the font: its configuration and caches are let go
-    return faces;
+    return candidates;
 }
 
 #endif

@@ -10,6 +10,13 @@ struct FontFace {
     int index = 0;  // the face within a font collection
 };
 
-// Monospace faces, the desktop's preferred first. Each still has to be checked for the glyphs
-// the game needs; an empty list means the system knows no monospace font at all.
-std::vector<FontFace> MonospaceFontCandidates();
+struct FontCandidates {
+    // Scalable monospace faces, the desktop's preferred first. Each still has to be checked for
+    // the glyphs the game needs; empty when the system knows no such font at all.
+    std::vector<FontFace> faces;
+    // Monospace faces passed over because they come in fixed bitmap sizes only: the cells take
+    // any size the window gives them, which such a face cannot fill.
+    std::vector<FontFace> bitmapOnly;
+};
+
+FontCandidates MonospaceFontCandidates();

@@ -2,16 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/quoted_text.h"
 #include "platform/window/font_finder.h"
 
 namespace {
 
 // Large enough that the measured aspect does not suffer from rounding to whole pixels.
 constexpr int kMeasuringPoints = 100;
+constexpr std::size_t kQuotedPathBytes = 256;
 constexpr char32_t kFirstPrintable = U' ';
 constexpr char32_t kLastPrintable = U'~';
 constexpr char32_t kWidestLetter = U'M';
 constexpr int kAlphaShift = 24;
+// At SDL_ttf's 72 dots an inch a size in points is the em in pixels, and a text face's line is
+// at least half its em: no size past twice the cell's height in pixels can fit the cell. It
+// also bounds the search where sizes stop growing: a face of fixed bitmap sizes takes a size as
+// the number of one of them, the last for any number past its count.
+constexpr int kMostPointsPerPixelOfHeight = 2;
 
 bool HasEveryPrintableCharacter(TTF_Font* font) {
     for (char32_t character = kFirstPrintable; character <= kLastPrintable; ++character) {
@@ -28,32 +35,62 @@ int Advance(TTF_Font* font) {
     return advance;
 }
 
-}  // namespace
-
-bool OpenWindowFont(WindowFont& font, std::string& error) {
+bool StartFontLibrary(std::string& error) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         error = std::string("the font library did not start: ") + TTF_GetError();
         return false;
     }
-    for (const FontFace& face : MonospaceFontCandidates()) {
-        TTF_Font* opened = TTF_OpenFontIndex(face.file.c_str(), kMeasuringPoints, face.index);
-        if (opened == nullptr) {
-            continue;
-        }
-        if (TTF_FontFaceIsFixedWidth(opened) != 0 && HasEveryPrintableCharacter(opened) &&
-            TTF_FontHeight(opened) > 0) {
-            font.font = opened;
-            font.file = face.file;
-            font.points = kMeasuringPoints;
-            font.measuredHeight = TTF_FontHeight(opened);
-            font.cellAspect = static_cast<double>(Advance(opened)) / font.measuredHeight;
+    return true;
+}
+
+std::string FileNames(const std::vector<FontFace>& faces) {
+    std::string names;
+    for (const FontFace& face : faces) {
+        names += (names.empty() ? "" : ", ") + Quoted(face.file, kQuotedPathBytes);
+    }
+    return names;
+}
+
+}  // namespace
+
+bool OpenWindowFontFace(WindowFont& font, const FontFace& face) {
+    std::string error;
+    if (!StartFontLibrary(error)) {
+        return false;
+    }
+    TTF_Font* opened = TTF_OpenFontIndex(face.file.c_str(), kMeasuringPoints, face.index);
+    if (opened == nullptr) {
+        return false;
+    }
+    if (TTF_FontFaceIsFixedWidth(opened) == 0 || !HasEveryPrintableCharacter(opened) ||
+        TTF_FontHeight(opened) <= 0) {
+        TTF_CloseFont(opened);
+        return false;
+    }
+    font.font = opened;
+    font.file = face.file;
+    font.points = kMeasuringPoints;
+    font.measuredHeight = TTF_FontHeight(opened);
+    font.cellAspect = static_cast<double>(Advance(opened)) / font.measuredHeight;
+    return true;
+}
+
+bool OpenWindowFont(WindowFont& font, std::string& error) {
+    if (!StartFontLibrary(error)) {
+        return false;
+    }
+    const FontCandidates candidates = MonospaceFontCandidates();
+    for (const FontFace& face : candidates.faces) {
+        if (OpenWindowFontFace(font, face)) {
             return true;
         }
-        TTF_CloseFont(opened);
     }
-    error =
-        "no monospace font with the letters, digits and signs of ASCII was found; install one "
-        "(on Debian or Ubuntu: apt-get install fonts-dejavu-core)";
+    error = "no scalable monospace font with the letters, digits and signs of ASCII was found";
+    if (!candidates.bitmapOnly.empty()) {
+        error += " (passed over, as their fixed bitmap sizes cannot fill cells of every size: " +
+                 FileNames(candidates.bitmapOnly) + ")";
+    }
+    error += "; install one (on Debian or Ubuntu: apt-get install fonts-dejavu-core)";
     return false;
 }
 
@@ -65,19 +102,22 @@ void CloseWindowFont(WindowFont& font) {
 }
 
 void FitFontToCell(WindowFont& font, int cellWidth, int cellHeight) {
+    // A size the face cannot be set to does not fit.
     const auto fits = [&](int points) {
-        TTF_SetFontSize(font.font, points);
-        return TTF_FontHeight(font.font) <= cellHeight && Advance(font.font) <= cellWidth;
+        return TTF_SetFontSize(font.font, points) == 0 && TTF_FontHeight(font.font) <= cellHeight &&
+               Advance(font.font) <= cellWidth;
     };
+    const int largest = std::max(1, cellHeight * kMostPointsPerPixelOfHeight);
     // Sizes scale almost in proportion: start from the proportional guess and step to the
     // largest size that fits.
-    int points = std::max(1, cellHeight * kMeasuringPoints / font.measuredHeight);
+    int points = std::clamp(cellHeight * kMeasuringPoints / font.measuredHeight, 1, largest);
     while (points > 1 && !fits(points)) {
         --points;
     }
-    while (fits(points + 1)) {
+    while (points < largest && fits(points + 1)) {
         ++points;
     }
+    // Where even the smallest size is too large, it is the one nearest to fitting.
     TTF_SetFontSize(font.font, points);
     font.points = points;
 }

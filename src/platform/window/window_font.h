@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/font_finder.h"
+
 struct WindowFont {
     TTF_Font* font = nullptr;
     std::string file;
@@ -17,14 +19,19 @@ struct WindowFont {
     int measuredHeight = 1;   // its height in pixels at the size the aspect was measured at
 };
 
-// Opens the first monospace face of the desktop that has every printable ASCII character.
-// Without one, returns false and says in `error` what is missing.
+// Opens the first scalable monospace face of the desktop that has every printable ASCII
+// character. Without one, returns false and says in `error` what is missing and which faces
+// were passed over for coming in fixed bitmap sizes only.
 bool OpenWindowFont(WindowFont& font, std::string& error);
+
+// Opens `face` if it is monospace and has every printable ASCII character; false if not.
+bool OpenWindowFontFace(WindowFont& font, const FontFace& face);
 
 // Closes the font (the game keeps its font to the end; tests open and close theirs).
 void CloseWindowFont(WindowFont& font);
 
-// Sets the largest size at which a character fits a cell of `cellWidth` x `cellHeight` pixels.
+// Sets the largest size at which a character fits a cell of `cellWidth` x `cellHeight` pixels;
+// the smallest if none does. A face of fixed bitmap sizes gets the largest of them that fits.
 void FitFontToCell(WindowFont& font, int cellWidth, int cellHeight);
 
 // How much of each pixel of a `width` x `height` box `character` covers (0 to 255, rows top

@@ -10,6 +10,7 @@
 
 #include "platform/sdl_sound/quiet_start.h"
 #include "platform/utf8.h"
+#include "platform/window/display_system.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/window_platform.h"
 
@@ -36,7 +37,7 @@ bool DriverShowsAWindow() {
 
 bool OpenDisplay(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        error = QuotedSdlError();
         return false;
     }
     if (!DriverShowsAWindow()) {
@@ -79,6 +80,7 @@ void StartWindowPlatform(const char16_t* title) {
         CannotStart("could not open a window (" + error +
                     "); in a terminal, play `gloomhall` instead");
     }
+    EndOnLostDisplay(view.window);
     SDL_StopTextInput();  // keys only: no input method popping up over the game
     backend.window.wakeEvent = SDL_RegisterEvents(1);
     backend.window.thread = std::this_thread::get_id();

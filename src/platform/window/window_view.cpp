@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
+#include "platform/window/display_system.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ bool OpenWindowView(WindowView& view, const char* title, std::string& error) {
         SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (view.window == nullptr) {
-        error = SDL_GetError();
+        error = QuotedSdlError();
         return false;
     }
     SDL_SetWindowMinimumSize(view.window, kScreenColumns * kSmallestCellWidth,
@@ -57,7 +58,7 @@ bool OpenWindowView(WindowView& view, const char* title, std::string& error) {
     // No vertical sync: presenting must never hold up the game's loop.
     view.renderer = SDL_CreateRenderer(view.window, -1, 0);
     if (view.renderer == nullptr) {
-        error = SDL_GetError();
+        error = QuotedSdlError();
         return false;
     }
     SDL_ShowWindow(view.window);
@@ -108,7 +109,39 @@ bool PaintView(WindowView& view, const char16_t* cells) {
     return true;
 }
 
+namespace {
+
+void FillDisplay(WindowView& view) {
+    SDL_Rect place{};
+    SDL_GetWindowPosition(view.window, &place.x, &place.y);
+    SDL_GetWindowSize(view.window, &place.w, &place.h);
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(view.window), 0), &display) != 0) {
+        return;  // no display to fill: it stays a window
+    }
+    view.placeBeforeFilling = place;
+    SDL_SetWindowPosition(view.window, display.x, display.y);
+    SDL_SetWindowSize(view.window, display.w, display.h);
+}
+
+void ReturnToPlace(WindowView& view) {
+    const SDL_Rect place = *view.placeBeforeFilling;
+    view.placeBeforeFilling.reset();
+    SDL_SetWindowSize(view.window, place.w, place.h);
+    SDL_SetWindowPosition(view.window, place.x, place.y);
+}
+
+}  // namespace
+
 void ToggleFullscreen(WindowView& view) {
+    if (view.placeBeforeFilling.has_value()) {
+        ReturnToPlace(view);
+        return;
+    }
+    if (!WindowManagerTakesFullscreen(view.window)) {
+        FillDisplay(view);
+        return;
+    }
     const bool fullscreen = (SDL_GetWindowFlags(view.window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(view.window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 #include "platform/window/cell_layout.h"
@@ -20,6 +21,9 @@ struct WindowView {
     WindowFont font;
     bool pictureLost = true;        // the window must be presented again even if no cell changed
     std::atomic<int> presents = 0;  // how many times the window was presented
+    // Where the window was before it was made to fill the display by the game itself, for want
+    // of a window manager to make it fullscreen; none while it does not.
+    std::optional<SDL_Rect> placeBeforeFilling;
 };
 
 // Opens a window titled `title` sized to fit the display, with the font already open in
@@ -34,7 +38,9 @@ void FitViewToWindow(WindowView& view);
 // and returns whether it presented.
 bool PaintView(WindowView& view, const char16_t* cells);
 
-// Between a window and fullscreen on the desktop's own display mode.
+// Between a window and fullscreen on the desktop's own display mode. Without a window manager
+// that takes the request, the window is moved and sized to fill its display instead, and back:
+// there the picture follows the window's real size, which a request left unchanged.
 void ToggleFullscreen(WindowView& view);
 
 // How long a display refresh of the window's display lasts, in milliseconds (60 Hz when the

@@ -1,4 +1,4 @@
-#include "platform/script/quoted_text.h"
+#include "platform/quoted_text.h"
 
 #include <array>
 
