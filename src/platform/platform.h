@@ -99,3 +99,7 @@ void SleepMs(int milliseconds);
 
 [[noreturn]] void EndProcess(int code);
 // Ends the process with exit status `code`, leaving the console as it was before the game.
+// Backends with threads of their own (a window's, an audio library's) park the game's thread,
+// put the display back, and end through EndProcessNow (process_end.h), which runs no static
+// destructors: what those threads still use is never freed under them. The console build ends
+// through the runtime's exit, as its platform names it.

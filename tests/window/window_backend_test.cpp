@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cell_reader.h"
@@ -266,6 +267,18 @@ TEST_F(WindowBackendDeathTest, EndProcessEndsWithTheGamesStatus) {
     constexpr int kStatus = 3;
     EXPECT_EXIT(AsGame([] { EndProcess(kStatus); }), testing::ExitedWithCode(kStatus), "");
 }
+
+#ifndef NDEBUG
+// A call from the window's thread (here the test's, which keeps the window while the game runs)
+// would wait for a paint that only it can make.
+TEST_F(WindowBackendDeathTest, ASeamCallFromAnotherThreadThanTheGamesIsCaught) {
+    EXPECT_DEATH(AsGame([] {
+                     std::thread other([] { ActivateScreen(CreateScreen()); });
+                     other.join();
+                 }),
+                 "CreateScreen called from a thread other than the game's");
+}
+#endif
 
 // --- painting -----------------------------------------------------------------------------------
 

@@ -2,9 +2,9 @@
 #include "platform/counting/counting_platform.h"
 
 #include <array>
-#include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/process_end.h"
 
 namespace {
 
@@ -85,5 +85,5 @@ void SleepMs(int) {
 }
 
 void EndProcess(int code) {
-    std::exit(code);
+    EndProcessNow(code);
 }

@@ -4,7 +4,6 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "platform/console_model.h"
 #include "platform/key_latch.h"
 #include "platform/platform.h"
+#include "platform/process_end.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -40,7 +40,7 @@ ScriptedRun run;
     if (!error.empty()) {
         std::cerr << "gloomhall-headless: " << error << '\n';
     }
-    std::exit(code);
+    EndProcessNow(code);
 }
 
 // Called right after the transcript stream failed, while errno still names the cause.

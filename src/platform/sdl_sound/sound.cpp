@@ -10,6 +10,7 @@
 
 #include "flow/game_sounds.h"
 #include "platform/platform.h"
+#include "platform/process_end.h"
 #include "platform/sdl_sound/quiet_start.h"
 #include "platform/sdl_sound/sound_files.h"
 #include "platform/utf8.h"
@@ -110,6 +111,7 @@ void StartSoundInFolders(const std::vector<std::string>& folders,
 }
 
 void PlaySoundFile(const char16_t* path, unsigned flags) {
+    CheckSeamThread("PlaySoundFile");
     if (!voice.open || path == nullptr) {
         return;
     }

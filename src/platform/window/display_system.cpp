@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 
+#include "platform/process_end.h"
 #include "platform/quoted_text.h"
 
 namespace {
@@ -20,7 +21,6 @@ std::string QuotedSdlError() {
 #include <X11/Xlib.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr int kErrorTextBytes = 160;
 
 [[noreturn]] void EndLost(const char* what) {
     std::fprintf(stderr, "gloomhall-window: %s; the game has ended\n", what);
-    std::exit(kLostDisplayStatus);
+    EndProcessNow(kLostDisplayStatus);
 }
 
 // Any request that fails is about a window or a display the game can no longer draw on:

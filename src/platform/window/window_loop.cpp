@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/process_end.h"
 #include "platform/utf8.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/window_clock.h"
@@ -67,7 +68,7 @@ void HandleWindowEvent(WindowBackend& backend, const SDL_WindowEvent& event) {
 void HandleEvent(WindowBackend& backend, const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            std::exit(kClosedStatus);
+            EndProcessNow(kClosedStatus);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             HandleKey(backend, event.key);
@@ -116,7 +117,7 @@ bool ServiceHandover(WindowBackend& backend) {
         gameReturned = handover.gameReturned;
     }
     if (endCode.has_value()) {
-        std::exit(*endCode);  // from this thread, between two calls into the window system
+        EndProcessNow(*endCode);  // the game's thread is parked; the window's is here
     }
     if (cellsFresh || window.view.pictureLost) {
         PaintView(window.view, window.cells.data());
@@ -158,7 +159,9 @@ void RunWindowGame(const std::function<void()>& game) {
     WindowBackend& backend = Backend();
     HandleWaitingEvents(backend);  // what came before the game starts is the game's first input
     std::thread gameThread([&] {
+        ClaimSeamThread();
         game();
+        ReleaseSeamThread();
         {
             const std::lock_guard<std::mutex> hold(backend.handover.lock);
             backend.handover.gameReturned = true;

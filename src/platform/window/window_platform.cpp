@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/process_end.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/window_clock.h"
 
@@ -97,10 +97,12 @@ void TakeKeyChanges(WindowBackend& backend) {
 }  // namespace
 
 ScreenHandle CreateScreen() {
+    CheckSeamThread("CreateScreen");
     return AddScreenBuffer(Backend().game.console);
 }
 
 void ActivateScreen(ScreenHandle screen) {
+    CheckSeamThread("ActivateScreen");
     WindowBackend& backend = Backend();
     if (ShowScreenBuffer(backend.game.console, screen)) {
         HandOverCells(backend, WindowClockTicks(), Handing::AndWaitUntilPainted);
@@ -108,6 +110,7 @@ void ActivateScreen(ScreenHandle screen) {
 }
 
 void WriteScreen(ScreenHandle screen, const char16_t* cells, int count) {
+    CheckSeamThread("WriteScreen");
     WindowBackend& backend = Backend();
     if (WriteScreenBuffer(backend.game.console, screen, cells, count) &&
         screen == backend.game.console.shown) {
@@ -117,12 +120,14 @@ void WriteScreen(ScreenHandle screen, const char16_t* cells, int count) {
 }
 
 void SetWindowTitle(const char16_t* title) {
+    CheckSeamThread("SetWindowTitle");
     GameSide& game = Backend().game;
     game.title = title;
     game.titleThrottle.changed = game.title != game.titleHandedOver;
 }
 
 void ClearConsole() {
+    CheckSeamThread("ClearConsole");
     WindowBackend& backend = Backend();
     ClearNormalConsole(backend.game.console);
     if (ShowsNormalConsole(backend.game.console)) {
@@ -131,6 +136,7 @@ void ClearConsole() {
 }
 
 void PrintText(const char* text) {
+    CheckSeamThread("PrintText");
     WindowBackend& backend = Backend();
     PrintToNormalConsole(backend.game.console, text);
     if (ShowsNormalConsole(backend.game.console)) {
@@ -139,10 +145,12 @@ void PrintText(const char* text) {
 }
 
 std::int16_t KeyState(int virtualKey) {
+    CheckSeamThread("KeyState");
     return TakeKeyState(Backend().game.keys, virtualKey);
 }
 
 std::int64_t ClockNow() {
+    CheckSeamThread("ClockNow");
     WindowBackend& backend = Backend();
     const std::int64_t now = WindowClockTicks();
     TakeKeyChanges(backend);
@@ -152,20 +160,22 @@ std::int64_t ClockNow() {
 }
 
 void SleepMs(int milliseconds) {
+    CheckSeamThread("SleepMs");
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max(milliseconds, 0)));
 }
 
 void EndProcess(int code) {
+    CheckSeamThread("EndProcess");
     WindowBackend& backend = Backend();
     if (std::this_thread::get_id() == backend.window.thread) {
-        std::exit(code);
+        EndProcessNow(code);  // no game runs: nothing to park
     }
     {
         const std::lock_guard<std::mutex> hold(backend.handover.lock);
         backend.handover.endCode = code;
     }
     WakeWindow();
-    // The window's thread ends the process; this thread waits for that.
+    // The window's thread ends the process; this thread parks until it does.
     for (;;) {
         std::this_thread::sleep_for(std::chrono::hours(1));
     }

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
 
+#include "platform/process_end.h"
 #include "platform/sdl_sound/quiet_start.h"
 #include "platform/utf8.h"
 #include "platform/window/display_system.h"
@@ -23,7 +23,7 @@ constexpr const char* kHeadlessDrivers[] = {"offscreen", "dummy", "evdev"};
 
 [[noreturn]] void CannotStart(const std::string& reason) {
     std::fprintf(stderr, "gloomhall-window: %s\n", reason.c_str());
-    std::exit(kCannotStartStatus);
+    EndProcessNow(kCannotStartStatus);
 }
 
 bool DriverShowsAWindow() {
