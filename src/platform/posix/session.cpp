@@ -70,8 +70,8 @@ constexpr int kCrashSignals[] = {
 };
 constexpr int kCrashSignalCount = static_cast<int>(std::size(kCrashSignals));
 constexpr std::size_t kRestoreBytesCapacity = 128;
-// Room for the crash handler when the stack itself overflowed, and for a sanitizer's report
-// after it.
+// Room for the crash handler when the stack itself overflowed, and for the handler it passes the
+// fault on to.
 constexpr std::size_t kCrashStackBytes = 256 * 1024;
 
 // What the game has put on the terminal, which the restore takes off again.

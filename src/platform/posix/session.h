@@ -103,6 +103,7 @@ void GiveThisThreadACrashStack();
 // ReceiveSignalsHere.
 sigset_t LeaveRecordedSignalsToOtherThreads();
 
+// Unblocks `signals` in the calling thread.
 void ReceiveSignalsHere(const sigset_t& signals);
 
 // Restores the terminal and exits with `status`; a signal that arrives meanwhile (during the

@@ -68,7 +68,7 @@ SoundFileRead ReadOpenedSoundFile(int fd, std::vector<unsigned char>& bytes) {
     if (status.st_size > kLargestSoundFileBytes) {
         return SoundFileRead::TooLarge;
     }
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);  // and the look past the end
     return ReadToEnd(fd, bytes);
 }
 
