@@ -163,12 +163,12 @@ TerminalBehaviour TerminalOf(Keys keys) {
 
 // How the game is started in the terminal.
 struct Launch {
-    bool hangUpBlocked = false;      // SIGHUP blocked, as some launchers leave it
-    bool throughShell = false;       // an interactive bash with job control, which the test drives
-    bool keepInputQueue = false;     // the test holds the terminal open, so unread input stays
-    int ignoredSignal = 0;           // a signal ignored from the start (SIGHUP under nohup, say)
-    std::string audioDevice = "";    // a file for SDL's disk driver (a FIFO never opens)
-    std::string workingFolder = "";  // where the game starts; the test's own when empty
+    bool hangUpBlocked = false;    // SIGHUP blocked, as some launchers leave it
+    bool throughShell = false;     // an interactive bash with job control, which the test drives
+    bool keepInputQueue = false;   // the test holds the terminal open, so unread input stays
+    int ignoredSignal = 0;         // a signal ignored from the start (SIGHUP under nohup, say)
+    std::string audioDevice = "";  // a file for SDL's disk driver (a FIFO never opens)
+    std::string startFolder = "";  // where the game starts; the test's own when empty
 };
 
 int Count(const std::string& text, const std::string& part) {
@@ -592,7 +592,7 @@ private:
             close(slave);
         }
         StartLikeAShell(launch);
-        if (!launch.workingFolder.empty() && chdir(launch.workingFolder.c_str()) != 0) {
+        if (!launch.startFolder.empty() && chdir(launch.startFolder.c_str()) != 0) {
             _exit(126);
         }
         setenv("TERM", "xterm-256color", 1);
@@ -1267,8 +1267,7 @@ TEST_P(LargeSoundFile, IsRefusedAndSignalsActAtOnce) {
     ASSERT_EQ(std::filesystem::file_size(folder.Path() + "/Audio/start.wav"),
               LargeSoundFolder::kFileBytes);
     // SDL's disk driver stands in for a sound device: without a device nothing is loaded.
-    const Launch launch{.audioDevice = folder.Path() + "/output.raw",
-                        .workingFolder = folder.Path()};
+    const Launch launch{.audioDevice = folder.Path() + "/output.raw", .startFolder = folder.Path()};
     GameInTerminal game(TerminalOf(Keys::KittyProtocol), launch);
     if (GetParam().signalDuringTheLoad) {
         // The modes go on after the probe, just before the sounds load.
