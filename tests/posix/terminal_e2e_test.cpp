@@ -13,13 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -164,6 +168,7 @@ struct Launch {
     bool keepInputQueue = false;   // the test holds the terminal open, so unread input stays
     int ignoredSignal = 0;         // a signal ignored from the start (SIGHUP under nohup, say)
     std::string audioDevice = "";  // a file for SDL's disk driver (a FIFO never opens)
+    std::string startFolder = "";  // where the game starts; the test's own when empty
 };
 
 int Count(const std::string& text, const std::string& part) {
@@ -301,8 +306,13 @@ public:
     GameInTerminal(const GameInTerminal&) = delete;
     GameInTerminal& operator=(const GameInTerminal&) = delete;
 
-    // Reads what the game writes for `milliseconds`, as a terminal would.
+    // Reads what the game writes for `milliseconds`, as a terminal would; after StopReading,
+    // only lets the time pass.
     void Pump(int milliseconds) {
+        if (!reading_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            return;
+        }
         const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
         do {
             const auto left =
@@ -342,6 +352,17 @@ public:
     }
 
     void SendSignal(int signalNumber) { kill(pid_, signalNumber); }
+
+    // A terminal that hangs, or an SSH client that is stopped: what the game writes piles up.
+    void StopReading() { reading_ = false; }
+    void ResumeReading() { reading_ = true; }
+
+    // Whether the game's side could not write a byte more now (needs Launch::keepInputQueue).
+    // It tries with a NUL, which terminals ignore wherever it lands.
+    bool OutputQueueFull() const {
+        const char nul = '\0';
+        return write(heldSlave_, &nul, 1) < 0 && errno == EAGAIN;
+    }
 
     // Closes the terminal window: the game's side of it hangs up.
     void CloseTerminal() {
@@ -430,7 +451,7 @@ public:
         while (Clock::now() < end) {
             Pump(5);
             int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            if (wait4(pid_, &status, WNOHANG, &usage_) == pid_) {
                 exited_ = true;
                 exitedAt_ = Clock::now();
                 Pump(100);  // what it wrote last
@@ -547,6 +568,15 @@ public:
     Clock::time_point StartedAt() const { return start_; }
     Clock::time_point ExitedAt() const { return exitedAt_; }
 
+    // The most memory the game held at once, known once it has ended.
+    long PeakMemoryBytes() const {
+#ifdef __APPLE__
+        return usage_.ru_maxrss;  // bytes there, kilobytes elsewhere
+#else
+        return usage_.ru_maxrss * 1024L;
+#endif
+    }
+
 private:
     [[noreturn]] void StartChild(const std::string& slaveName, const Launch& launch) {
         setsid();
@@ -562,6 +592,9 @@ private:
             close(slave);
         }
         StartLikeAShell(launch);
+        if (!launch.startFolder.empty() && chdir(launch.startFolder.c_str()) != 0) {
+            _exit(126);
+        }
         setenv("TERM", "xterm-256color", 1);
         if (!launch.audioDevice.empty()) {
             setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -650,6 +683,8 @@ private:
     std::size_t scanned_ = 0;
     int requestsAnswered_ = 0;
     std::size_t popAt_ = std::string::npos;
+    bool reading_ = true;
+    rusage usage_{};
 };
 
 std::string KeysName(Keys keys) {
@@ -1099,6 +1134,161 @@ TEST_P(ExitAfterEscape, LeavesNothingForTheShellAndDoesNotHang) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ExitAfterEscape, testing::ValuesIn(kExitCases),
                          RowName<ExitCase>);
+
+// A signal that arrives while ESC's exit waits for the terminal's answer ends the game by that
+// signal, as at any other moment.
+TEST(ExitWaitAfterEscape, ASignalDuringItEndsTheGameByThatSignal) {
+    TerminalBehaviour terminal = TerminalOf(Keys::KittyProtocol);
+    terminal.answersLater = false;  // the wait runs its whole half second
+    GameInTerminal game(terminal);
+    ASSERT_NO_FATAL_FAILURE(game.ReachTheTitle());
+    game.Send(KeyEventBytes(Keys::KittyProtocol, kEscape, KeyEvent::Press));
+    ASSERT_TRUE(game.PumpUntil([&](const Screen&) { return game.PopAt() != std::string::npos; },
+                               kPromptTimeoutMs))
+        << "the exit began";
+    game.SendSignal(SIGTERM);
+    ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(KilledBy(SIGTERM), kExitWithoutAnswerMs));
+    game.ExpectTerminalAsFound();
+}
+
+// A terminal that stops reading while the game draws (a hung emulator, a stopped SSH client)
+// still gets the whole restore when it reads again, and the signal ends the game as promptly as
+// ever: the frames it never read are dropped to make room.
+constexpr int kStalledHoldMs = 1000;
+constexpr int kLongestStallMs = 20000;
+
+struct StalledCase {
+    const char* name;
+    Keys keys;
+    int signalNumber;
+};
+
+const StalledCase kStalledCases[] = {
+    {"KittySigterm", Keys::KittyProtocol, SIGTERM},
+    {"BytesOnlySighup", Keys::BytesOnly, SIGHUP},
+};
+
+class TerminalThatStopsReading : public testing::TestWithParam<StalledCase> {};
+
+TEST_P(TerminalThatStopsReading, GetsTheRestoreWhenItReadsAgain) {
+    const StalledCase& row = GetParam();
+    GameInTerminal game(TerminalOf(row.keys), Launch{.keepInputQueue = true});
+    ASSERT_NO_FATAL_FAILURE(game.PlayUpToTheGame());
+    game.StopReading();
+    // LEFT held: the view turns, and every frame is new.
+    for (int stalled = 0; !game.OutputQueueFull() && stalled < kLongestStallMs;
+         stalled += kStalledHoldMs) {
+        game.Hold({kLeft}, kStalledHoldMs);
+    }
+    ASSERT_TRUE(game.OutputQueueFull()) << "the game's frames never filled the terminal's queue";
+    const auto sentAt = Clock::now();
+    game.SendSignal(row.signalNumber);
+    ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(KilledBy(row.signalNumber), kPromptReactionMs));
+    std::printf("ended %d ms after the signal\n", MillisecondsBetween(sentAt, game.ExitedAt()));
+    game.ResumeReading();
+    game.Pump(200);
+    game.ExpectTerminalAsFound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalThatStopsReading, testing::ValuesIn(kStalledCases),
+                         RowName<StalledCase>);
+
+// A working folder whose Audio/start.wav is a valid WAV of several gibibytes, almost all of it a
+// hole in the file: no disk space, but reading it would take seconds and as many gigabytes.
+class LargeSoundFolder {
+public:
+    static constexpr std::uint32_t kFileBytes = 3U << 30;
+
+    LargeSoundFolder() {
+        char folder[] = "/tmp/gloomhall-e2e-XXXXXX";
+        if (mkdtemp(folder) != nullptr) {
+            folder_ = folder;
+            std::filesystem::create_directories(folder_ + "/Audio");
+            WriteHeader(folder_ + "/Audio/start.wav");
+        }
+    }
+    ~LargeSoundFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    LargeSoundFolder(const LargeSoundFolder&) = delete;
+    LargeSoundFolder& operator=(const LargeSoundFolder&) = delete;
+
+    const std::string& Path() const { return folder_; }
+
+private:
+    // Mono 16-bit PCM at 44.1 kHz whose data runs to the end of the file.
+    static void WriteHeader(const std::string& path) {
+        constexpr std::uint32_t kHeaderBytes = 44;
+        constexpr std::uint32_t kRate = 44100;
+        std::string header = "RIFF";
+        Put32(header, kFileBytes - 8);
+        header += "WAVEfmt ";
+        Put32(header, 16);
+        Put16(header, 1);  // PCM
+        Put16(header, 1);  // mono
+        Put32(header, kRate);
+        Put32(header, kRate * 2);
+        Put16(header, 2);
+        Put16(header, 16);
+        header += "data";
+        Put32(header, kFileBytes - kHeaderBytes);
+        std::ofstream(path, std::ios::binary) << header;
+        [[maybe_unused]] const int resized = truncate(path.c_str(), kFileBytes);
+    }
+    static void Put16(std::string& bytes, std::uint32_t value) {
+        bytes += static_cast<char>(value & 0xFF);
+        bytes += static_cast<char>((value >> 8) & 0xFF);
+    }
+    static void Put32(std::string& bytes, std::uint32_t value) {
+        Put16(bytes, value & 0xFFFF);
+        Put16(bytes, value >> 16);
+    }
+
+    std::string folder_;
+};
+
+// Such a file is refused (the game never holds a fraction of it in memory), start-up takes its
+// usual time, and SIGTERM acts within a second, whether it comes while the sounds load or later.
+struct LargeSoundCase {
+    const char* name;
+    bool signalDuringTheLoad;  // else once the intro shows
+};
+
+const LargeSoundCase kLargeSoundCases[] = {
+    {"SigtermWhileTheSoundsLoad", true},
+    {"SigtermOnceTheIntroShows", false},
+};
+
+class LargeSoundFile : public testing::TestWithParam<LargeSoundCase> {};
+
+TEST_P(LargeSoundFile, IsRefusedAndSignalsActAtOnce) {
+    const LargeSoundFolder folder;
+    ASSERT_EQ(std::filesystem::file_size(folder.Path() + "/Audio/start.wav"),
+              LargeSoundFolder::kFileBytes);
+    // SDL's disk driver stands in for a sound device: without a device nothing is loaded.
+    const Launch launch{.audioDevice = folder.Path() + "/output.raw", .startFolder = folder.Path()};
+    GameInTerminal game(TerminalOf(Keys::KittyProtocol), launch);
+    if (GetParam().signalDuringTheLoad) {
+        // The modes go on after the probe, just before the sounds load.
+        ASSERT_TRUE(game.PumpUntil(
+            [&](const Screen&) { return game.Output().find("\x1b[?1004h") != std::string::npos; },
+            kPromptTimeoutMs));
+        game.Pump(300);  // the device is open, and a file that is read is being read
+    } else {
+        ASSERT_NO_FATAL_FAILURE(game.ReachTheIntro());
+    }
+    const auto sentAt = Clock::now();
+    game.SendSignal(SIGTERM);
+    ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(KilledBy(SIGTERM), kPromptReactionMs));
+    std::printf("ended %d ms after the signal\n", MillisecondsBetween(sentAt, game.ExitedAt()));
+    game.ExpectTerminalAsFound();
+    EXPECT_LT(game.PeakMemoryBytes(), static_cast<long>(LargeSoundFolder::kFileBytes / 8))
+        << "the file was read";
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, LargeSoundFile, testing::ValuesIn(kLargeSoundCases),
+                         RowName<LargeSoundCase>);
 
 TEST(NotATerminal, SaysSoAndExitsWithStatus1) {
     FILE* run = popen(GLOOMHALL_EXECUTABLE " </dev/null 2>&1", "r");

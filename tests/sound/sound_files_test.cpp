@@ -1,11 +1,19 @@
-// Where the terminal build looks for sound files, and in which order.
+// Where the terminal build looks for sound files, in which order, and which it refuses to read.
 #include "platform/sdl_sound/sound_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
+
+#include "posix/row_name.h"
 
 namespace {
 
@@ -78,5 +86,126 @@ TEST(ExecutableFolderFrom, TrustsAnAbsoluteReportThenAPathInArgv0) {
             << c.reportedPath << " / " << (c.executablePath ? c.executablePath : "(none)");
     }
 }
+
+// A file of `size` bytes, all but its first few a hole: no disk space and no time to make.
+void WriteSparseFile(const std::string& path, std::int64_t size) {
+    std::ofstream(path, std::ios::binary) << "RIFF";
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0) << path;
+}
+
+constexpr char kSmallContents[] = "RIFF a short sound";
+
+struct ReadCase {
+    const char* name;
+    // Makes what the path names in the test's folder; returns the path to read.
+    std::function<std::string(const fs::path& folder)> make;
+    SoundFileRead expected;
+};
+
+const ReadCase kReadCases[] = {
+    {"ASmallFileIsRead",
+     [](const fs::path& folder) {
+         const fs::path path = folder / "small.wav";
+         std::ofstream(path, std::ios::binary) << kSmallContents;
+         return path.string();
+     },
+     SoundFileRead::Read},
+    {"AFileOfTheLargestSizeIsRead",
+     [](const fs::path& folder) {
+         const fs::path path = folder / "largest.wav";
+         WriteSparseFile(path, kLargestSoundFileBytes);
+         return path.string();
+     },
+     SoundFileRead::Read},
+    {"AByteMoreIsTooLarge",
+     [](const fs::path& folder) {
+         const fs::path path = folder / "larger.wav";
+         WriteSparseFile(path, kLargestSoundFileBytes + 1);
+         return path.string();
+     },
+     SoundFileRead::TooLarge},
+    {"FourGibibytesAreTooLarge",
+     [](const fs::path& folder) {
+         const fs::path path = folder / "huge.wav";
+         WriteSparseFile(path, std::int64_t{4} << 30);
+         return path.string();
+     },
+     SoundFileRead::TooLarge},
+    {"AFifoIsNoFile",
+     [](const fs::path& folder) {
+         const fs::path path = folder / "fifo.wav";
+         mkfifo(path.c_str(), 0600);
+         return path.string();
+     },
+     SoundFileRead::NotARegularFile},
+    {"AFolderIsNoFile",
+     [](const fs::path& folder) {
+         const fs::path path = folder / "folder.wav";
+         fs::create_directories(path);
+         return path.string();
+     },
+     SoundFileRead::NotARegularFile},
+    {"ADeviceIsNoFile", [](const fs::path&) { return std::string("/dev/null"); },
+     SoundFileRead::NotARegularFile},
+    {"AMissingFileCannotBeOpened",
+     [](const fs::path& folder) { return (folder / "missing.wav").string(); },
+     SoundFileRead::CannotOpen},
+};
+
+// Opens `path` for writing, again and again, until stopped: an open that waits for a FIFO's
+// writer is let go instead of hanging the test, and then fails it by what it read.
+class FifoWriterNudge {
+public:
+    explicit FifoWriterNudge(std::string path)
+        : thread_([this, path = std::move(path)] {
+              while (!stop_) {
+                  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      close(fd);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          }) {}
+    ~FifoWriterNudge() {
+        stop_ = true;
+        thread_.join();
+    }
+    FifoWriterNudge(const FifoWriterNudge&) = delete;
+    FifoWriterNudge& operator=(const FifoWriterNudge&) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class SoundFileReading : public ::testing::TestWithParam<ReadCase> {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("gloomhall-read-test-" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+};
+
+TEST_P(SoundFileReading, ReadsOnlyRegularFilesUpToTheLargestSize) {
+    const ReadCase& row = GetParam();
+    const std::string path = row.make(folder_);
+    ASSERT_FALSE(HasFatalFailure());
+    const FifoWriterNudge nudge(path);
+    std::vector<unsigned char> bytes{'o', 'l', 'd'};
+    EXPECT_EQ(ReadSoundFile(path, bytes), row.expected);
+    if (row.expected != SoundFileRead::Read) {
+        EXPECT_TRUE(bytes.empty()) << "nothing of a refused file is kept";
+    } else {
+        // Every file of the table that is read begins with the tag.
+        ASSERT_EQ(static_cast<std::uintmax_t>(bytes.size()), fs::file_size(path));
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SoundFileReading, ::testing::ValuesIn(kReadCases),
+                         RowName<ReadCase>);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/posix/session.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <termios.h>
@@ -69,6 +70,9 @@ constexpr int kCrashSignals[] = {
 };
 constexpr int kCrashSignalCount = static_cast<int>(std::size(kCrashSignals));
 constexpr std::size_t kRestoreBytesCapacity = 128;
+// Room for the crash handler when the stack itself overflowed, and for the handler it passes the
+// fault on to.
+constexpr std::size_t kCrashStackBytes = 256 * 1024;
 
 // What the game has put on the terminal, which the restore takes off again.
 struct AppliedModes {
@@ -87,8 +91,10 @@ struct Session {
     int wakeWrite = -1;
     termios saved{};
     termios raw{};
-    volatile std::sig_atomic_t active = 0;
-    volatile std::sig_atomic_t lost = 0;
+    // Taken with exchange, so that of all the threads and handlers that ask for the restore,
+    // exactly one writes it: a second pop of the keyboard flags would pop the shell's own.
+    std::atomic<bool> active{false};
+    std::atomic<bool> lost{false};
     bool suspendAllowed = true;  // false where Ctrl+Z was ignored: no job control there
     bool modesWanted = false;
     TerminalFeatures features;
@@ -109,6 +115,23 @@ std::atomic<bool> pendingSuspend{false};
 std::atomic<bool> pendingResume{false};
 std::atomic<bool> pendingResize{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// Calls `act` with each signal from outside that the handlers record for the game loop.
+template <typename Act>
+void ForEachRecordedSignal(Act act) {
+    for (const int signalNumber : kTerminateSignals) {
+        act(signalNumber);
+    }
+#ifdef SIGRTMIN
+    // The real-time signals end a process too.
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+        act(signalNumber);
+    }
+#endif
+    act(SIGTSTP);
+    act(SIGCONT);
+    act(SIGWINCH);
+}
 
 bool WouldBlock(int error) {
     return error == EAGAIN || error == EWOULDBLOCK;
@@ -157,7 +180,7 @@ void WriteFully(int fd, const char* data, std::size_t length) {
             WaitForFds(nullptr, 0, fd, kWriteWaitMs);
         } else {
             if (written < 0 && !WouldBlock(errno)) {
-                theSession.lost = 1;
+                theSession.lost = true;
             }
             return;  // gone, or stuck: nothing more can be done
         }
@@ -220,13 +243,36 @@ std::string TurnOnModes() {
     return bytes;
 }
 
-// Async-signal-safe: the restore of a crash.
-void RestoreNow() {
-    if (!theSession.active) {
-        return;
+// Async-signal-safe. A terminal that has stopped reading (hung, or its SSH client stopped) has a
+// full queue of frames for the screen the restore leaves: nobody will see them, so they are
+// dropped to make room, and the restore is there when the terminal reads again. Returns false
+// then: such a terminal would answer a question only after the game has gone, into the shell.
+bool WriteRestoreBytes() {
+    const char* bytes = theSession.restoreBytes;
+    const std::size_t length = theSession.restoreLength;
+    ssize_t written = 0;
+    do {
+        written = write(theSession.fd, bytes, length);
+    } while (written < 0 && errno == EINTR);
+    if (written == static_cast<ssize_t>(length)) {
+        return true;
     }
-    theSession.active = 0;
-    WriteFully(theSession.fd, theSession.restoreBytes, theSession.restoreLength);
+    if (written < 0 && !WouldBlock(errno)) {
+        theSession.lost = true;
+        return false;
+    }
+    // What did go in is still queued behind the frames, and is dropped with them.
+    tcflush(theSession.fd, TCOFLUSH);
+    WriteFully(theSession.fd, bytes, length);
+    return false;
+}
+
+// Async-signal-safe: the restore of a crash. The settings go back even when another thread's
+// restore is under way, since the process ends here; writing them twice does no harm.
+void RestoreNow() {
+    if (theSession.active.exchange(false)) {
+        WriteRestoreBytes();
+    }
     tcsetattr(theSession.fd, TCSANOW, &theSession.saved);
 }
 
@@ -312,21 +358,21 @@ void InstallTerminateHandler(int signalNumber) {
     }
 }
 
+bool IsTerminateSignal(int signalNumber) {
+    return signalNumber != SIGTSTP && signalNumber != SIGCONT && signalNumber != SIGWINCH;
+}
+
 void InstallSignalHandlers() {
-    for (const int signalNumber : kTerminateSignals) {
-        InstallTerminateHandler(signalNumber);
-    }
-#ifdef SIGRTMIN
-    // The real-time signals end a process too.
-    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
-        InstallTerminateHandler(signalNumber);
-    }
-#endif
+    ForEachRecordedSignal([](int signalNumber) {
+        if (IsTerminateSignal(signalNumber)) {
+            InstallTerminateHandler(signalNumber);
+        }
+    });
     for (int crash = 0; crash < kCrashSignalCount; ++crash) {
         struct sigaction action {};
         action.sa_sigaction = OnCrashSignal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
         sigaction(kCrashSignals[crash], &action, &previousCrashActions[crash]);
     }
     theSession.suspendAllowed = !IsIgnored(SIGTSTP);
@@ -373,6 +419,18 @@ termios RawModeOf(const termios& original) {
 
 }  // namespace
 
+// A stack already set up (by a sanitizer, say) is kept.
+void GiveThisThreadACrashStack() {
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) == 0) {
+        return;
+    }
+    stack_t crashStack{};
+    crashStack.ss_sp = new char[kCrashStackBytes];  // for the life of the process
+    crashStack.ss_size = kCrashStackBytes;
+    sigaltstack(&crashStack, nullptr);
+}
+
 KeyReports ChooseKeyReports(const TerminalFeatures& features) {
     if (features.kittyKeyboard) {
         return KeyReports::KittyProtocol;
@@ -406,8 +464,9 @@ bool OpenTerminalSession(std::string& error) {
     }
     theSession.fd = fd;
     theSession.raw = RawModeOf(theSession.saved);
+    GiveThisThreadACrashStack();
     InstallSignalHandlers();
-    theSession.active = 1;
+    theSession.active = true;
     std::atexit(RestoreTerminal);
     tcsetattr(fd, TCSANOW, &theSession.raw);
     WriteToTerminal(TakeScreen());
@@ -455,7 +514,7 @@ std::size_t WriteToTerminalNow(std::string_view bytes) {
         }
         if (errno != EINTR) {
             if (!WouldBlock(errno)) {
-                theSession.lost = 1;
+                theSession.lost = true;
             }
             return 0;
         }
@@ -473,7 +532,7 @@ std::string ReadFromTerminal() {
             continue;
         } else {
             if (count == 0 || !WouldBlock(errno)) {
-                theSession.lost = 1;  // end of input, or an error: the terminal is gone
+                theSession.lost = true;  // end of input, or an error: the terminal is gone
             }
             return bytes;
         }
@@ -481,7 +540,7 @@ std::string ReadFromTerminal() {
 }
 
 bool TerminalLost() {
-    return theSession.lost != 0;
+    return theSession.lost;
 }
 
 void WaitForTerminal(std::int64_t deadline, int wakeFd) {
@@ -508,12 +567,11 @@ PendingSignals TakePendingSignals() {
 }
 
 void RestoreTerminal() {
-    if (!theSession.active) {
+    if (!theSession.active.exchange(false)) {
         return;
     }
-    theSession.active = 0;
-    WriteFully(theSession.fd, theSession.restoreBytes, theSession.restoreLength);
-    if (theSession.features.answers && !theSession.lost) {
+    const bool keepingUp = WriteRestoreBytes();
+    if (keepingUp && theSession.features.answers && !theSession.lost) {
         // Raw mode stays on meanwhile, so nothing that arrives is echoed.
         WriteToTerminal(kDeviceAttributesRequest);
         DiscardInputUntilAnswer();
@@ -532,7 +590,7 @@ void SuspendGame() {
     raise(SIGTSTP);  // stops here until the shell continues the process
     Install(SIGTSTP, OnSuspendSignal, SA_RESTART);
     tcsetattr(theSession.fd, TCSANOW, &theSession.raw);
-    theSession.active = 1;
+    theSession.active = true;
     std::string bytes = TakeScreen();
     if (theSession.modesWanted) {
         bytes += TurnOnModes();
@@ -544,6 +602,39 @@ void ReapplyRawMode() {
     if (theSession.active) {
         tcsetattr(theSession.fd, TCSANOW, &theSession.raw);
     }
+}
+
+sigset_t LeaveRecordedSignalsToOtherThreads() {
+    sigset_t blocked;
+    pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
+    sigset_t moved;
+    sigemptyset(&moved);
+    ForEachRecordedSignal([&](int signalNumber) {
+        if (sigismember(&blocked, signalNumber) == 0) {
+            sigaddset(&moved, signalNumber);
+        }
+    });
+    pthread_sigmask(SIG_BLOCK, &moved, nullptr);
+    return moved;
+}
+
+void ReceiveSignalsHere(const sigset_t& signals) {
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+void EndSession(int status) {
+    RestoreTerminal();
+    // The terminal is as it was: from here on a signal may act as on any program, and one that
+    // came during the restore's wait ends the game as it asked.
+    ForEachRecordedSignal([](int signalNumber) {
+        if (IsTerminateSignal(signalNumber) && !IsIgnored(signalNumber)) {
+            Install(signalNumber, SIG_DFL, 0);
+        }
+    });
+    if (const int signalNumber = pendingTerminate.exchange(0); signalNumber != 0) {
+        EndBySignal(signalNumber);
+    }
+    std::exit(status);
 }
 
 void EndBySignal(int signalNumber) {

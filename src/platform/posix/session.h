@@ -3,6 +3,7 @@
 // goes through.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -78,10 +79,11 @@ TerminalSize QueryTerminalSize();
 
 PendingSignals TakePendingSignals();
 
-// Leaves the terminal as it was before the game. Idempotent; safe to call more than once. When
-// the terminal answered the probe, it also waits (briefly) for the terminal to confirm that it
-// has taken everything sent before, and drops the key reports encoded meanwhile, which would
-// otherwise be typed into the shell.
+// Leaves the terminal as it was before the game. Idempotent, and done once however many threads
+// ask. When the terminal answered the probe, it also waits (briefly) for the terminal to confirm
+// that it has taken everything sent before, and drops the key reports encoded meanwhile, which
+// would otherwise be typed into the shell. A terminal that has stopped reading gets the restore
+// in place of the frames it has not read, and no question.
 void RestoreTerminal();
 
 // Restores the terminal, stops the process as Ctrl+Z would, and on resuming takes the screen
@@ -90,6 +92,23 @@ void SuspendGame();
 
 // Puts raw mode back after the process was stopped and continued from outside.
 void ReapplyRawMode();
+
+// Gives the calling thread its own stack for the crash handler, so that a stack overflow still
+// restores the terminal. Opening the session does it for the thread that opens it.
+void GiveThisThreadACrashStack();
+
+// Blocks, in the calling thread, the signals the session records (those that end the game,
+// suspend, resume, resize) that it did not block already, and returns them: a thread that is
+// busy in long calls (reading a file) would take them late. Another thread takes them with
+// ReceiveSignalsHere.
+sigset_t LeaveRecordedSignalsToOtherThreads();
+
+// Unblocks `signals` in the calling thread.
+void ReceiveSignalsHere(const sigset_t& signals);
+
+// Restores the terminal and exits with `status`; a signal that arrives meanwhile (during the
+// wait for the terminal's answer, say) ends the game by that signal instead.
+[[noreturn]] void EndSession(int status);
 
 // Restores the terminal and ends the process the way the signal asks: Ctrl+C with status 130,
 // others by the same signal, with its default action.

@@ -164,9 +164,14 @@ void RunWatchingTheTerminal(const std::function<void()>& job) {
         return;
     }
     // The job stays on this thread: libraries keep per-thread data of the thread that starts
-    // them, which a short-lived thread would leave behind.
+    // them, which a short-lived thread would leave behind. Signals go to the watcher: in the
+    // job's thread they would wait for its long calls (reading a large file) to return. The
+    // threads the job starts inherit the blocked signals and never take them either.
+    const sigset_t watched = LeaveRecordedSignalsToOtherThreads();
     std::atomic<bool> finished{false};
     std::thread watcher([&] {
+        GiveThisThreadACrashStack();
+        ReceiveSignalsHere(watched);
         TerminalBackend& backend = Backend();
         while (!finished) {
             AwaitInput(backend, MonotonicTicks() + kLongestWait, done[0]);
@@ -176,6 +181,7 @@ void RunWatchingTheTerminal(const std::function<void()>& job) {
     finished = true;
     [[maybe_unused]] const ssize_t written = write(done[1], "", 1);
     watcher.join();
+    ReceiveSignalsHere(watched);  // what came after the watcher ended is taken here now
     close(done[0]);
     close(done[1]);
 }
@@ -237,6 +243,5 @@ void SleepMs(int milliseconds) {
 }
 
 void EndProcess(int code) {
-    RestoreTerminal();
-    std::exit(code);
+    EndSession(code);
 }

@@ -62,9 +62,19 @@ bool OpenDevice() {
     return open;
 }
 
+// Decodes from the bytes ReadSoundFile took, not from the path again: the file checked is the
+// file played.
+Mix_Chunk* DecodeSoundFile(const std::string& file) {
+    std::vector<unsigned char> bytes;
+    if (file.empty() || ReadSoundFile(file, bytes) != SoundFileRead::Read) {
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return source == nullptr ? nullptr : Mix_LoadWAV_RW(source, 1);
+}
+
 Mix_Chunk* LoadSound(const std::string& requestPath) {
-    const std::string file = FindSoundFile(voice.folders, requestPath);
-    Mix_Chunk* chunk = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
+    Mix_Chunk* chunk = DecodeSoundFile(FindSoundFile(voice.folders, requestPath));
     voice.sounds.push_back({requestPath, chunk});
     return chunk;
 }

@@ -1,5 +1,11 @@
 #include "platform/sdl_sound/sound_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -19,9 +25,51 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t kReadChunkBytes = 1024 * 1024;
+
 bool IsRegularFile(const fs::path& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
+}
+
+// Reads `fd` to its end, but no more than the largest sound file and one byte: a file that grows
+// after its size was checked is still caught.
+SoundFileRead ReadToEnd(int fd, std::vector<unsigned char>& bytes) {
+    constexpr std::size_t kLimit = static_cast<std::size_t>(kLargestSoundFileBytes);
+    for (;;) {
+        const std::size_t before = bytes.size();
+        const std::size_t want = std::min(kReadChunkBytes, kLimit + 1 - before);
+        bytes.resize(before + want);
+        const ssize_t count = read(fd, bytes.data() + before, want);
+        bytes.resize(before + static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return SoundFileRead::ReadFailed;
+        }
+        if (bytes.size() > kLimit) {
+            return SoundFileRead::TooLarge;
+        }
+        if (count == 0) {
+            return SoundFileRead::Read;
+        }
+    }
+}
+
+SoundFileRead ReadOpenedSoundFile(int fd, std::vector<unsigned char>& bytes) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        return SoundFileRead::ReadFailed;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return SoundFileRead::NotARegularFile;
+    }
+    if (status.st_size > kLargestSoundFileBytes) {
+        return SoundFileRead::TooLarge;
+    }
+    bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);  // and the look past the end
+    return ReadToEnd(fd, bytes);
 }
 
 // The path of the running executable as the system reports it; empty where it has no way to
@@ -93,4 +141,18 @@ std::string FindSoundFile(const std::vector<std::string>& folders,
         }
     }
     return {};
+}
+
+SoundFileRead ReadSoundFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return SoundFileRead::CannotOpen;
+    }
+    const SoundFileRead result = ReadOpenedSoundFile(fd, bytes);
+    close(fd);
+    if (result != SoundFileRead::Read) {
+        bytes.clear();
+    }
+    return result;
 }

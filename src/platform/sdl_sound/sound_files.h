@@ -1,6 +1,7 @@
 // Where the SDL builds find the game's sound files.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,3 +21,20 @@ std::string ExecutableFolderFrom(const std::string& reportedPath, const char* ex
 
 // `relativePath` under the first of `folders` where it names a regular file; empty if none.
 std::string FindSoundFile(const std::vector<std::string>& folders, const std::string& relativePath);
+
+// The game's sounds are short: a file past this is no sound of the game, and reading it would
+// cost start-up seconds and gigabytes.
+inline constexpr std::int64_t kLargestSoundFileBytes = 64 * 1024 * 1024;
+
+enum class SoundFileRead {
+    Read,
+    CannotOpen,       // missing, or not readable
+    NotARegularFile,  // a FIFO, a device, a folder: what was opened is no file of sounds
+    TooLarge,         // past kLargestSoundFileBytes
+    ReadFailed,
+};
+
+// Reads the whole sound file at `path` into `bytes`. It opens without waiting (a FIFO swapped
+// in after the lookup would block the open for ever), then checks what it opened, so that the
+// checked file is the file read.
+SoundFileRead ReadSoundFile(const std::string& path, std::vector<unsigned char>& bytes);
