@@ -376,8 +376,7 @@ bool ContinuesGivenUpSequence(GivenUpAt& givenUp, char byte) {
 // waited for too long). Returns how many were dropped.
 std::size_t SkipRestOfGivenUpSequence(KeyDecoder& decoder, std::string_view text) {
     std::size_t skipped = 0;
-    while (skipped < text.size() && decoder.givenUp != GivenUpAt::Nothing &&
-           ContinuesGivenUpSequence(decoder.givenUp, text[skipped])) {
+    while (skipped < text.size() && ContinuesGivenUpSequence(decoder.givenUp, text[skipped])) {
         ++skipped;
     }
     return skipped;
