@@ -29,16 +29,27 @@ InputEvent Signal(InputKind kind, int value = 0) {
     return InputEvent{kind, 0, KeyAction::Press, KeyForm::Byte, value};
 }
 
-std::vector<InputEvent> DecodeAll(const std::string& bytes) {
+// How the terminal under test sends keys.
+enum class Terminal { SendsBytes, SendsEveryKeyAsASequence };
+
+KeyDecoder DecoderFor(Terminal terminal) {
     KeyDecoder decoder;
+    decoder.everyKeyIsASequence = terminal == Terminal::SendsEveryKeyAsASequence;
+    return decoder;
+}
+
+std::vector<InputEvent> DecodeAll(const std::string& bytes,
+                                  Terminal terminal = Terminal::SendsBytes) {
+    KeyDecoder decoder = DecoderFor(terminal);
     std::vector<InputEvent> events;
     DecodeInput(decoder, bytes, 0, events);
     return events;
 }
 
 // Feeds the bytes in pieces, all at the same moment, and collects every event.
-std::vector<InputEvent> DecodePieces(const std::vector<std::string>& pieces) {
-    KeyDecoder decoder;
+std::vector<InputEvent> DecodePieces(const std::vector<std::string>& pieces,
+                                     Terminal terminal = Terminal::SendsBytes) {
+    KeyDecoder decoder = DecoderFor(terminal);
     std::vector<InputEvent> events;
     for (const std::string& piece : pieces) {
         DecodeInput(decoder, piece, 0, events);
@@ -234,24 +245,40 @@ const DecodeCase kGarbageCases[] = {
     {"Win32RecordWithIntermediate", "\x1b[87;17;119;1$_w", {Byte(kKeyW)}},
 };
 
-class ByteSequences : public testing::TestWithParam<DecodeCase> {};
-
-TEST_P(ByteSequences, DecodeInOneRead) {
-    EXPECT_EQ(DecodeAll(GetParam().bytes), GetParam().expected);
-}
-
-// Split at every byte into two reads, and fed byte by byte, a sequence decodes the same.
-TEST_P(ByteSequences, DecodeTheSameInPieces) {
-    const std::string& bytes = GetParam().bytes;
+// Split at every byte into two reads, and fed byte by byte, `row` decodes as in one read.
+void ExpectTheSameInPieces(const DecodeCase& row, Terminal terminal) {
+    const std::string& bytes = row.bytes;
     for (std::size_t split = 1; split < bytes.size(); ++split) {
-        EXPECT_EQ(DecodePieces({bytes.substr(0, split), bytes.substr(split)}), GetParam().expected)
+        EXPECT_EQ(DecodePieces({bytes.substr(0, split), bytes.substr(split)}, terminal),
+                  row.expected)
             << "split at byte " << split;
     }
     std::vector<std::string> singleBytes;
     for (const char byte : bytes) {
         singleBytes.emplace_back(1, byte);
     }
-    EXPECT_EQ(DecodePieces(singleBytes), GetParam().expected);
+    EXPECT_EQ(DecodePieces(singleBytes, terminal), row.expected);
+}
+
+class ByteSequences : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(ByteSequences, DecodeInOneRead) {
+    EXPECT_EQ(DecodeAll(GetParam().bytes), GetParam().expected);
+}
+
+TEST_P(ByteSequences, DecodeTheSameInPieces) {
+    ExpectTheSameInPieces(GetParam(), Terminal::SendsBytes);
+}
+
+// From a terminal that sends every key as a sequence, the sequences decode as from any other.
+class SequencesFromATerminalOfSequences : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(SequencesFromATerminalOfSequences, DecodeInOneRead) {
+    EXPECT_EQ(DecodeAll(GetParam().bytes, Terminal::SendsEveryKeyAsASequence), GetParam().expected);
+}
+
+TEST_P(SequencesFromATerminalOfSequences, DecodeTheSameInPieces) {
+    ExpectTheSameInPieces(GetParam(), Terminal::SendsEveryKeyAsASequence);
 }
 
 INSTANTIATE_TEST_SUITE_P(KittyKeys, ByteSequences, testing::ValuesIn(KittyCases()),
@@ -266,6 +293,16 @@ INSTANTIATE_TEST_SUITE_P(Legacy, ByteSequences, testing::ValuesIn(kLegacyCases),
                          RowName<DecodeCase>);
 INSTANTIATE_TEST_SUITE_P(Garbage, ByteSequences, testing::ValuesIn(kGarbageCases),
                          RowName<DecodeCase>);
+INSTANTIATE_TEST_SUITE_P(KittyKeys, SequencesFromATerminalOfSequences,
+                         testing::ValuesIn(KittyCases()), RowName<DecodeCase>);
+INSTANTIATE_TEST_SUITE_P(KittySpecial, SequencesFromATerminalOfSequences,
+                         testing::ValuesIn(kSpecialCases), RowName<DecodeCase>);
+INSTANTIATE_TEST_SUITE_P(Win32Keys, SequencesFromATerminalOfSequences,
+                         testing::ValuesIn(Win32Cases()), RowName<DecodeCase>);
+INSTANTIATE_TEST_SUITE_P(Win32Special, SequencesFromATerminalOfSequences,
+                         testing::ValuesIn(kWin32SpecialCases), RowName<DecodeCase>);
+INSTANTIATE_TEST_SUITE_P(Garbage, SequencesFromATerminalOfSequences,
+                         testing::ValuesIn(kGarbageCases), RowName<DecodeCase>);
 
 // Reads spread over time: what each read yields depends on how long a sequence has waited.
 struct TimedRead {
@@ -277,7 +314,11 @@ struct TimedRead {
 struct DecodeTimeline {
     std::string name;
     std::vector<TimedRead> reads;
+    Terminal terminal = Terminal::SendsBytes;
 };
+
+constexpr Terminal kOfSequences = Terminal::SendsEveryKeyAsASequence;
+constexpr std::int64_t kEndWait = kSequenceEndWaitTicks;
 
 const DecodeTimeline kDecodeTimelines[] = {
     {"LoneEscapeIsTheEscapeKeyOnlyAfterTheWait",
@@ -302,12 +343,63 @@ const DecodeTimeline kDecodeTimelines[] = {
      {{0, "\x1b[87;17;1", {}},
       {20 * kMs, "19;1;0", {}},
       {40 * kMs, ";1_", {Escaped(kKeyW, KeyAction::Down)}}}},
+
+    // A sequence waits from its own first byte, not from an earlier one's that it followed.
+    {"SequenceBegunLateInAReadWaitsItsOwnTime",
+     {{0, "\x1b[119;", {}},
+      {40 * kMs, "1:3u\x1b[115;", {Escaped(kKeyW, KeyAction::Release)}},
+      {80 * kMs, "1:3u", {Escaped(kKeyS, KeyAction::Release)}}}},
+    {"SequenceBegunAfterAKeyInAReadWaitsItsOwnTime",
+     {{0, "\x1b", {}},
+      {40 * kMs, "[119u\x1b[87;", {Escaped(kKeyW)}},
+      {80 * kMs, "17;119;0;0;1_", {Escaped(kKeyW, KeyAction::Release)}}}},
+    // Given up, a sequence's late end is dropped, never typed: its digits are no weapon keys.
+    {"RestOfATimedOutKittyKeyUpIsNeverTyped",
+     {{0, "\x1b[119;", {}}, {60 * kMs, "1:3u", {}}, {70 * kMs, "1", {Byte(kKey1)}}}},
+    {"RestOfATimedOutWin32RecordIsNeverTyped",
+     {{0, "\x1b[87;", {}}, {70 * kMs, "17;119;0;0;1_w", {Byte(kKeyW)}}}},
+    {"RestOfATimedOutRecordIsDroppedOverSeveralReads",
+     {{0, "\x1b[87;", {}}, {60 * kMs, "17;11", {}}, {200 * kMs, "9;0;0;1_2", {Byte(kKey2)}}}},
+    {"RestOfATimedOutArrowIsNeverTyped",
+     {{0, "\x1b[", {}}, {60 * kMs, "1;2D", {}}, {70 * kMs, "s", {Byte(kKeyS)}}}},
+    // Where every key is a sequence, a record's end is always coming: it is waited for.
+    {"WhereEveryKeyIsASequenceARecordWaitsForItsLateEnd",
+     {{0, "\x1b[119;", {}},
+      {60 * kMs, "", {}},
+      {kEndWait - 1, "1:3u", {Escaped(kKeyW, KeyAction::Release)}}},
+     kOfSequences},
+    {"WhereEveryKeyIsASequenceARecordSplitTwiceWaitsForItsEnd",
+     {{0, "\x1b[87;17;", {}},
+      {70 * kMs, "119;0", {}},
+      {140 * kMs, ";0;1_", {Escaped(kKeyW, KeyAction::Release)}}},
+     kOfSequences},
+    {"WhereEveryKeyIsASequenceARecordIsGivenUpOnlyAtTheLimit",
+     {{0, "\x1b[87;", {}},
+      {kEndWait, "", {}},
+      {kEndWait + 70 * kMs, "17;119;0;0;1_1", {Byte(kKey1)}}},
+     kOfSequences},
+    // There ESC alone is never the ESC key: ESC comes as a record of its own.
+    {"WhereEveryKeyIsASequenceEscapeThenItsRecordLateIsTheRecord",
+     {{0, "\x1b", {}},
+      {70 * kMs, "", {}},
+      {80 * kMs, "[119;1:3u", {Escaped(kKeyW, KeyAction::Release)}}},
+     kOfSequences},
+    {"WhereEveryKeyIsASequenceALoneEscapeIsNoKeyEvenAtTheLimit",
+     {{0, "\x1b", {}}, {kEndWait, "", {}}, {kEndWait + 70 * kMs, "[119;1:3u", {}}},
+     kOfSequences},
+    {"WhereEveryKeyIsASequenceAnEscapeBeforeAnotherIsNoKey",
+     {{0, "\x1b\x1b", {}}, {70 * kMs, "[27u", {Escaped(kKeyEscape)}}},
+     kOfSequences},
+    // Nor is ESC [ alone Alt+[ there: a final byte after it ends it.
+    {"WhereEveryKeyIsASequenceEscapeBracketIsNoAltBracket",
+     {{0, "\x1b[", {}}, {kEndWait + 70 * kMs, "D", {}}},
+     kOfSequences},
 };
 
 class DecodeOverTime : public testing::TestWithParam<DecodeTimeline> {};
 
 TEST_P(DecodeOverTime, EachReadYieldsItsEvents) {
-    KeyDecoder decoder;
+    KeyDecoder decoder = DecoderFor(GetParam().terminal);
     for (const TimedRead& read : GetParam().reads) {
         std::vector<InputEvent> events;
         DecodeInput(decoder, read.bytes, read.at, events);

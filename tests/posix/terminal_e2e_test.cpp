@@ -1290,6 +1290,69 @@ TEST_P(LargeSoundFile, IsRefusedAndSignalsActAtOnce) {
 INSTANTIATE_TEST_SUITE_P(StartUp, LargeSoundFile, testing::ValuesIn(kLargeSoundCases),
                          RowName<LargeSoundCase>);
 
+// A key-up that reaches the game in two reads 70 ms apart, as over a slow link: W stops, the
+// record's digits choose no weapon, and its ESC alone does not end the game.
+const TestKey kTwo{"50", "2", 0x32, 0x03, '2', 0};
+constexpr int kKeyUpTailAfterMs = 70;
+// The shotgun's picture, the larger of the two, drawn over rows 27 to 39 from column 80.
+constexpr int kWeaponTop = 27;
+constexpr int kWeaponLeft = 80;
+constexpr int kWeaponWidth = 25;
+
+Screen WeaponArea(const Screen& screen) {
+    Screen area;
+    for (int row = kWeaponTop; row < kRows; ++row) {
+        area.push_back(screen[row].substr(kWeaponLeft, kWeaponWidth));
+    }
+    return area;
+}
+
+struct SplitKeyUpCase {
+    const char* name;
+    Keys keys;
+    std::string splitAfter;  // the first piece of the key-up ends with this
+};
+
+const SplitKeyUpCase kSplitKeyUpCases[] = {
+    {"KittyAfterItsFirstSeparator", Keys::KittyProtocol, ";"},
+    {"KittyAfterItsEscape", Keys::KittyProtocol, "\x1b"},
+    {"Win32AfterItsFirstSeparator", Keys::Win32InputMode, ";"},
+    {"Win32AfterItsEscape", Keys::Win32InputMode, "\x1b"},
+};
+
+class SplitKeyUp : public testing::TestWithParam<SplitKeyUpCase> {};
+
+TEST_P(SplitKeyUp, StopsTheKeyAndTypesNothing) {
+    const SplitKeyUpCase& row = GetParam();
+    GameInTerminal game(TerminalOf(row.keys));
+    ASSERT_NO_FATAL_FAILURE(game.PlayUpToTheGame());
+    const Screen pistol = WeaponArea(game.Rows());
+    game.Type(kTwo);
+    game.Settle();
+    const Screen shotgun = WeaponArea(game.Rows());
+    ASSERT_NE(shotgun, pistol) << "2 chose the shotgun";
+
+    // W walks from (6, 20) toward the wall in row 22 at five cells a second: held on, it crosses
+    // into row 21 within 200 ms; released after about 70 ms, it stays in row 20.
+    const std::string keyUp = KeyEventBytes(row.keys, kW, KeyEvent::Release);
+    const std::size_t split = keyUp.find(row.splitAfter) + row.splitAfter.size();
+    game.Send(KeyEventBytes(row.keys, kW, KeyEvent::Press) + keyUp.substr(0, split));
+    game.Pump(kKeyUpTailAfterMs);
+    game.Send(keyUp.substr(split));
+    game.Settle();
+    EXPECT_EQ(game.MapMark(), std::make_pair(6, 20)) << "W walked on after its key-up";
+    EXPECT_TRUE(game.StaysStill()) << "W still walks";
+    EXPECT_EQ(WeaponArea(game.Rows()), shotgun) << "the key-up chose a weapon";
+    EXPECT_FALSE(game.WaitForExit(100).has_value()) << "the key-up ended the game";
+
+    game.Type(kEscape);
+    ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(ExitedWith(0)));
+    game.ExpectTerminalAsFound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, SplitKeyUp, testing::ValuesIn(kSplitKeyUpCases),
+                         RowName<SplitKeyUpCase>);
+
 TEST(NotATerminal, SaysSoAndExitsWithStatus1) {
     FILE* run = popen(GLOOMHALL_EXECUTABLE " </dev/null 2>&1", "r");
     ASSERT_NE(run, nullptr);

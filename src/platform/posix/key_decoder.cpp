@@ -327,7 +327,9 @@ SequenceScan ScanControlSequence(std::string_view text, std::vector<InputEvent>&
 }
 
 // The bytes from an ESC on: a control sequence, an SS3 arrow, or ESC typed alone or with Alt.
-SequenceScan ScanEscape(std::string_view text, std::vector<InputEvent>& events) {
+// Where every key is a sequence, an ESC followed by another is a broken sequence, not a key.
+SequenceScan ScanEscape(std::string_view text, bool everyKeyIsASequence,
+                        std::vector<InputEvent>& events) {
     if (text.size() < 2) {
         return {SequenceScan::Kind::Incomplete, text.size()};
     }
@@ -344,39 +346,70 @@ SequenceScan ScanEscape(std::string_view text, std::vector<InputEvent>& events) 
         return {SequenceScan::Kind::Complete, 3};
     }
     if (text[1] == kEscape) {
-        PushKey(events, kKeyEscape, KeyAction::Press, KeyForm::Byte);
+        if (!everyKeyIsASequence) {
+            PushKey(events, kKeyEscape, KeyAction::Press, KeyForm::Byte);
+        }
         return {SequenceScan::Kind::Complete, 1};
     }
     DecodeByte(text[1], events);  // Alt with a key: the key
     return {SequenceScan::Kind::Complete, 2};
 }
 
-// After an over-long sequence: drops its remaining parameter and intermediate bytes and its final
-// byte. Returns how many bytes of `text` were dropped.
-std::size_t SkipRestOfSequence(KeyDecoder& decoder, std::string_view text) {
+// One byte after a sequence given up: whether it continues that sequence, and how far the
+// sequence has then come.
+bool ContinuesGivenUpSequence(GivenUpAt& givenUp, char byte) {
+    const GivenUpAt before = givenUp;
+    givenUp = GivenUpAt::Nothing;
+    if (before == GivenUpAt::Escape && byte == '[') {
+        givenUp = GivenUpAt::Sequence;
+        return true;
+    }
+    const bool afterBracket = before == GivenUpAt::Bracket || before == GivenUpAt::Sequence;
+    if (afterBracket && (IsParameterByte(byte) || IsIntermediateByte(byte))) {
+        givenUp = GivenUpAt::Sequence;
+        return true;
+    }
+    return before == GivenUpAt::Sequence && IsFinalByte(byte);
+}
+
+// Drops the bytes at the start of `text` that continue a sequence given up (over-long, or
+// waited for too long). Returns how many were dropped.
+std::size_t SkipRestOfGivenUpSequence(KeyDecoder& decoder, std::string_view text) {
     std::size_t skipped = 0;
-    while (skipped < text.size() && decoder.skippingSequence) {
-        const char byte = text[skipped];
-        if (IsParameterByte(byte) || IsIntermediateByte(byte)) {
-            ++skipped;
-        } else {
-            decoder.skippingSequence = false;
-            if (IsFinalByte(byte)) {
-                ++skipped;
-            }
-        }
+    while (skipped < text.size() && ContinuesGivenUpSequence(decoder.givenUp, text[skipped])) {
+        ++skipped;
     }
     return skipped;
 }
 
-// An incomplete sequence that has waited too long: a lone ESC is the ESC key; anything longer
-// was a broken sequence and is dropped.
+// How far an incomplete sequence had come when it is given up.
+GivenUpAt WhereGivenUp(const KeyDecoder& decoder) {
+    const std::string& pending = decoder.pending;
+    if (pending.size() == 1) {
+        return GivenUpAt::Escape;
+    }
+    if (pending[1] != '[') {
+        return GivenUpAt::Nothing;  // ESC O: its last byte would be no key of the game's
+    }
+    const bool altBracket = pending.size() == 2 && !decoder.everyKeyIsASequence;
+    return altBracket ? GivenUpAt::Bracket : GivenUpAt::Sequence;
+}
+
+std::int64_t PendingWait(const KeyDecoder& decoder) {
+    return decoder.everyKeyIsASequence ? kSequenceEndWaitTicks : kLoneEscapeWaitTicks;
+}
+
+// An incomplete sequence that has waited too long is given up. An ESC alone is the ESC key where
+// keys come as bytes; where every key is a sequence it is no key, and its rest may still come.
 void ExpirePending(KeyDecoder& decoder, std::int64_t now, std::vector<InputEvent>& events) {
-    if (decoder.pending.empty() || now - decoder.pendingSince < kLoneEscapeWaitTicks) {
+    if (decoder.pending.empty() || now - decoder.pendingSince < PendingWait(decoder)) {
         return;
     }
-    if (decoder.pending.size() == 1) {
+    const bool escapeKey = decoder.pending.size() == 1 && !decoder.everyKeyIsASequence;
+    if (escapeKey) {
         PushKey(events, kKeyEscape, KeyAction::Press, KeyForm::Byte);
+    } else {
+        decoder.givenUp = WhereGivenUp(decoder);
     }
     decoder.pending.clear();
 }
@@ -386,14 +419,12 @@ void ExpirePending(KeyDecoder& decoder, std::int64_t now, std::vector<InputEvent
 void DecodeInput(KeyDecoder& decoder, std::string_view bytes, std::int64_t now,
                  std::vector<InputEvent>& events) {
     ExpirePending(decoder, now, events);
-    if (decoder.pending.empty()) {
-        decoder.pendingSince = now;
-    }
+    const std::size_t carried = decoder.pending.size();
     std::string text = std::move(decoder.pending);
     decoder.pending.clear();
     text.append(bytes);
 
-    std::size_t at = SkipRestOfSequence(decoder, text);
+    std::size_t at = SkipRestOfGivenUpSequence(decoder, text);
     while (at < text.size()) {
         if (text[at] != kEscape) {
             DecodeByte(text[at], events);
@@ -401,14 +432,18 @@ void DecodeInput(KeyDecoder& decoder, std::string_view bytes, std::int64_t now,
             continue;
         }
         const std::string_view rest = std::string_view(text).substr(at);
-        const SequenceScan scan = ScanEscape(rest, events);
+        const SequenceScan scan = ScanEscape(rest, decoder.everyKeyIsASequence, events);
         if (scan.kind != SequenceScan::Kind::Incomplete) {
             at += scan.length;
             continue;
         }
         if (rest.size() > kMaxSequenceLength) {
-            decoder.skippingSequence = true;  // its bytes so far are dropped with it
+            decoder.givenUp = GivenUpAt::Sequence;  // its bytes so far are dropped with it
             break;
+        }
+        // A sequence begun in this read waits from now; one carried over keeps its first time.
+        if (at >= carried) {
+            decoder.pendingSince = now;
         }
         decoder.pending.assign(rest);
         break;

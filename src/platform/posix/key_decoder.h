@@ -43,19 +43,40 @@ struct InputEvent {
     friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };
 
-// An ESC with nothing after it for this long was the ESC key, not the start of a sequence.
+// An ESC with nothing after it for this long was the ESC key, not the start of a sequence; any
+// longer sequence left unfinished this long is given up. This is the wait for terminals that
+// send keys as bytes, where ESC alone is a key.
 inline constexpr std::int64_t kLoneEscapeWaitTicks = 50 * kTicksPerMillisecond;
+// The wait when every key comes as a sequence (the kitty protocol's flags pushed, or
+// win32-input-mode on): there a started sequence always has its end coming, and ESC alone is no
+// key, so nothing is gained by giving up early. A slow link (a packet sent again over SSH, a
+// machine that swaps) holds an end back for a second or so; only a terminal that broke off a
+// sequence keeps it away this long, and then the stale start should not swallow later input.
+inline constexpr std::int64_t kSequenceEndWaitTicks = 5000 * kTicksPerMillisecond;
 // A sequence longer than this is garbage: it is skipped up to its final byte.
 inline constexpr std::size_t kMaxSequenceLength = 64;
 
+// How far a sequence that was given up had come; the bytes that would continue it are dropped
+// when they do arrive, so that a late end never types its digits as keys.
+enum class GivenUpAt : std::uint8_t {
+    Nothing,   // no sequence given up: every byte is decoded
+    Escape,    // after an ESC alone that was no key: a '[' continues it
+    Bracket,   // after ESC [ from a terminal that sends keys as bytes, where ESC [ alone is Alt+[:
+               // parameter and intermediate bytes continue it; a final byte is a key of its own
+    Sequence,  // inside a control sequence: parameter, intermediate and final bytes continue it
+};
+
 // What the decoder carries from one read to the next.
 struct KeyDecoder {
-    std::string pending;            // an incomplete sequence waiting for its next bytes
-    std::int64_t pendingSince = 0;  // when its first byte arrived
-    bool skippingSequence = false;  // inside an over-long sequence, dropping it
+    // Every key comes as an escape sequence: set once those modes are on. Then a partial
+    // sequence waits kSequenceEndWaitTicks, and an ESC byte alone is never the ESC key.
+    bool everyKeyIsASequence = false;
+    std::string pending;                     // an incomplete sequence waiting for its next bytes
+    std::int64_t pendingSince = 0;           // when its first byte arrived
+    GivenUpAt givenUp = GivenUpAt::Nothing;  // a sequence given up, whose rest is dropped
 };
 
 // Decodes `bytes`, read at time `now`, after whatever was pending, and appends the events.
-// Call it with no bytes to let a pending lone ESC time out.
+// Call it with no bytes to let a pending sequence time out.
 void DecodeInput(KeyDecoder& decoder, std::string_view bytes, std::int64_t now,
                  std::vector<InputEvent>& events);

@@ -151,7 +151,10 @@ void StartTerminalPlatform() {
     }
     TerminalBackend& backend = Backend();
     const TerminalFeatures features = ProbeTerminal(backend);
-    backend.keyboard.reportsReleases = ChooseKeyReports(features) != KeyReports::BytesOnly;
+    // The modes that report releases send every key as an escape sequence.
+    const bool everyKeyIsASequence = ChooseKeyReports(features) != KeyReports::BytesOnly;
+    backend.keyboard.reportsReleases = everyKeyIsASequence;
+    backend.keyboard.decoder.everyKeyIsASequence = everyKeyIsASequence;
     backend.painter.synchronizedOutput = features.synchronizedOutput;
     backend.painter.size = QueryTerminalSize();
     EnableGameModes(features);
