@@ -98,7 +98,7 @@ std::vector<DecodeCase> KittyCases() {
         };
         add("ShortPress", "", KeyAction::Press);
         add("ExplicitPress", "1:1", KeyAction::Press);
-        add("Repeat", "1:2", KeyAction::Repeat);
+        add("Repeat", "1:2", KeyAction::Down);
         add("Release", "1:3", KeyAction::Release);
         add("ReleaseWithShiftHeld", "2:3", KeyAction::Release);
     }

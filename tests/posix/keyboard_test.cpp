@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "key_action_cases.h"
 #include "platform/platform.h"
 #include "row_name.h"
 
@@ -282,5 +284,107 @@ TEST(Keyboard, KeysOutsideTheTableAreUp) {
     EXPECT_EQ(QueryKey(keyboard, 0), kUp);
     EXPECT_EQ(QueryKey(keyboard, kVirtualKeyCount), kUp);
 }
+
+// The key action table, as a kitty-protocol terminal and a win32-input-mode terminal report it.
+enum class Reports { Kitty, Win32Records };
+
+struct TerminalKey {
+    int virtualKey;
+    std::string kittyCode;  // the number of its CSI u form, or "1" with the arrow's final byte
+    char kittyFinal;
+    int win32Code;
+    int win32Scan;
+    int win32Character;
+    int win32ControlState;
+};
+
+const TerminalKey kTerminalKeys[] = {
+    {kKeyW, "119", 'u', 0x57, 0x11, 'w', 0},
+    {kKeyS, "115", 'u', 0x53, 0x1F, 's', 0},
+    {kKeyF, "102", 'u', 0x46, 0x21, 'f', 0},
+    {kKeyTab, "9", 'u', 0x09, 0x0F, '\t', 0},
+    {kKey1, "49", 'u', 0x31, 0x02, '1', 0},
+    {kKeyEnter, "13", 'u', 0x0D, 0x1C, '\r', 0},
+    {kKeyLeft, "1", 'D', 0x25, 0x4B, 0, 0x100},
+    {kKeyLeftShift, "57441", 'u', 0x10, 0x2A, 0, 0x10},
+    {kKeyRightShift, "57447", 'u', 0x10, 0x36, 0, 0x10},
+};
+
+const TerminalKey& TerminalKeyOf(int virtualKey) {
+    for (const TerminalKey& key : kTerminalKeys) {
+        if (key.virtualKey == virtualKey) {
+            return key;
+        }
+    }
+    ADD_FAILURE() << "no terminal key for 0x" << std::hex << virtualKey;
+    return kTerminalKeys[0];
+}
+
+std::string KittyBytes(const TerminalKey& key, key_action_cases::Step step) {
+    using key_action_cases::Step;
+    const std::string event = step == Step::Press ? "" : step == Step::Down ? ";1:2" : ";1:3";
+    return "\x1b[" + key.kittyCode + event + key.kittyFinal;
+}
+
+// A Windows key record: key down or up, with no word on whether it repeats.
+std::string Win32Bytes(const TerminalKey& key, key_action_cases::Step step) {
+    const int down = step == key_action_cases::Step::Release ? 0 : 1;
+    return "\x1b[" + std::to_string(key.win32Code) + ";" + std::to_string(key.win32Scan) + ";" +
+           std::to_string(key.win32Character) + ";" + std::to_string(down) + ";" +
+           std::to_string(key.win32ControlState) + ";1_";
+}
+
+std::string BytesOf(Reports reports, const key_action_cases::Happening& happening) {
+    using key_action_cases::Step;
+    switch (happening.step) {
+        case Step::FocusLost:
+            return "\x1b[O";
+        case Step::FocusGained:
+            return "\x1b[I";
+        default: {
+            const TerminalKey& key = TerminalKeyOf(happening.virtualKey);
+            return reports == Reports::Kitty ? KittyBytes(key, happening.step)
+                                             : Win32Bytes(key, happening.step);
+        }
+    }
+}
+
+class TerminalKeyActions
+    : public testing::TestWithParam<std::tuple<Reports, key_action_cases::KeyActionCase>> {};
+
+TEST_P(TerminalKeyActions, GiveTheKeyStateAnswers) {
+    const auto& [reports, row] = GetParam();
+    // A key record says only down or up: it cannot press a key that is held.
+    if (reports == Reports::Win32Records && !key_action_cases::ReportsOnlyFreshPresses(row, true)) {
+        GTEST_SKIP() << "a Windows key record cannot press a key that is held";
+    }
+    Keyboard keyboard;
+    keyboard.reportsReleases = true;
+    keyboard.decoder.everyKeyIsASequence = true;
+    std::int64_t now = 0;
+    for (const key_action_cases::KeyFrame& frame : row.frames) {
+        std::string bytes;
+        for (const key_action_cases::Happening& happening : frame.steps) {
+            bytes += BytesOf(reports, happening);
+        }
+        now += 10 * kMs;
+        TakeKeyboardInput(keyboard, bytes, now);
+        for (const key_action_cases::Answer& answer : frame.answers) {
+            EXPECT_EQ(QueryKey(keyboard, answer.virtualKey), answer.state)
+                << "key 0x" << std::hex << answer.virtualKey;
+        }
+    }
+}
+
+std::string TerminalKeyActionName(
+    const testing::TestParamInfo<std::tuple<Reports, key_action_cases::KeyActionCase>>& info) {
+    const auto& [reports, row] = info.param;
+    return std::string(reports == Reports::Kitty ? "Kitty_" : "Win32Records_") + row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TerminalKeyActions,
+                         testing::Combine(testing::Values(Reports::Kitty, Reports::Win32Records),
+                                          testing::ValuesIn(key_action_cases::kKeyActionCases)),
+                         TerminalKeyActionName);
 
 }  // namespace

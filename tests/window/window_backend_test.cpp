@@ -13,6 +13,8 @@
 
 #include "cell_reader.h"
 #include "flow/entry.h"
+#include "key_action_cases.h"
+#include "platform/key_latch.h"
 #include "platform/platform.h"
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_platform.h"
@@ -21,10 +23,6 @@
 
 namespace {
 
-constexpr std::int16_t kUp = 0;
-constexpr std::int16_t kDown = static_cast<std::int16_t>(kKeyDownBit);
-constexpr std::int16_t kLatched = kKeyPressedBit;
-constexpr std::int16_t kDownLatched = static_cast<std::int16_t>(kKeyDownBit | kKeyPressedBit);
 constexpr int kPaintWaitMs = 60;  // several display refreshes
 
 class WindowBackend : public testing::Test {
@@ -102,71 +100,37 @@ constexpr TestKey kLeft{SDLK_LEFT, SDL_SCANCODE_LEFT};
 constexpr TestKey kEnter{SDLK_RETURN, SDL_SCANCODE_RETURN};
 constexpr TestKey kLeftShift{SDLK_LSHIFT, SDL_SCANCODE_LSHIFT};
 constexpr TestKey kRightShift{SDLK_RSHIFT, SDL_SCANCODE_RSHIFT};
+constexpr TestKey kTab{SDLK_TAB, SDL_SCANCODE_TAB};
+constexpr TestKey kOne{SDLK_1, SDL_SCANCODE_1};
 
-enum class Change { Press, Repeat, Release, FocusLost, FocusGained };
+using namespace key_action_cases;
 
-struct Happening {
-    Change change;
-    TestKey key;
-};
-
-struct Answer {
-    int virtualKey;
-    std::int16_t state;
-};
-
-// The events that arrive before a frame's ClockNow, then the frame's key queries in order.
-struct KeyFrame {
-    std::vector<Happening> events;
-    std::vector<Answer> answers;
-};
-
-struct KeyCase {
-    const char* what;
-    std::vector<KeyFrame> frames;
-};
-
-Happening Press(TestKey key) {
-    return {Change::Press, key};
+// The keys of the key action table, as the window's keyboard reports them.
+TestKey WindowKeyOf(int virtualKey) {
+    switch (virtualKey) {
+        case kKeyW:
+            return kW;
+        case kKeyS:
+            return kS;
+        case kKeyF:
+            return kF;
+        case kKeyLeft:
+            return kLeft;
+        case kKeyEnter:
+            return kEnter;
+        case kKeyLeftShift:
+            return kLeftShift;
+        case kKeyRightShift:
+            return kRightShift;
+        case kKeyTab:
+            return kTab;
+        case kKey1:
+            return kOne;
+        default:
+            ADD_FAILURE() << "no window key for 0x" << std::hex << virtualKey;
+            return kW;
+    }
 }
-Happening Repeat(TestKey key) {
-    return {Change::Repeat, key};
-}
-Happening Release(TestKey key) {
-    return {Change::Release, key};
-}
-const Happening kFocusLost{Change::FocusLost, {}};
-const Happening kFocusGained{Change::FocusGained, {}};
-
-const KeyCase kKeyCases[] = {
-    {"a press: down and latched; the query clears the latch",
-     {{{Press(kW)}, {{kKeyW, kDownLatched}, {kKeyW, kDown}}}}},
-    {"held over frames: down without a new latch, autorepeat included",
-     {{{Press(kW)}, {{kKeyW, kDownLatched}}},
-      {{}, {{kKeyW, kDown}}},
-      {{Repeat(kW), Repeat(kW)}, {{kKeyW, kDown}}},
-      {{Release(kW)}, {{kKeyW, kUp}}}}},
-    {"pressed and released between two queries: the latch alone",
-     {{{Press(kF), Release(kF)}, {{kKeyF, kLatched}, {kKeyF, kUp}}}}},
-    {"a latch not yet read outlives the release",
-     {{{Press(kS)}, {}}, {{Release(kS)}, {{kKeyS, kLatched}, {kKeyS, kUp}}}}},
-    {"the latch is per key: querying one key leaves the others'",
-     {{{Press(kW), Press(kF)}, {{kKeyW, kDownLatched}}}, {{}, {{kKeyF, kDownLatched}}}}},
-    {"a release arriving with no press is nothing", {{{Release(kS)}, {{kKeyS, kUp}}}}},
-    {"several keys held together, released one at a time",
-     {{{Press(kW), Press(kLeft)}, {{kKeyW, kDownLatched}, {kKeyLeft, kDownLatched}}},
-      {{Release(kW)}, {{kKeyW, kUp}, {kKeyLeft, kDown}}}}},
-    {"the focus lost: every key up, latches kept",
-     {{{Press(kW), Press(kLeft)}, {{kKeyW, kDownLatched}}},
-      {{kFocusLost}, {{kKeyW, kUp}, {kKeyLeft, kLatched}, {kKeyLeft, kUp}}},
-      {{kFocusGained}, {{kKeyW, kUp}}}}},
-    {"left and right Shift are two keys",
-     {{{Press(kLeftShift)}, {{kKeyLeftShift, kDownLatched}, {kKeyRightShift, kUp}}},
-      {{Press(kRightShift), Release(kLeftShift)},
-       {{kKeyLeftShift, kUp}, {kKeyRightShift, kDownLatched}}}}},
-    {"the keys come in only at ClockNow: a frame's queries see one keyboard",
-     {{{Press(kEnter)}, {{kKeyEnter, kDownLatched}}}}},
-};
 
 SDL_Event KeyEvent(Uint32 type, TestKey key, bool repeat) {
     SDL_Event event{};
@@ -180,26 +144,26 @@ SDL_Event KeyEvent(Uint32 type, TestKey key, bool repeat) {
 }
 
 TEST_F(WindowBackend, KeyEventsGiveTheKeyStateAnswers) {
-    for (const KeyCase& keyCase : kKeyCases) {
+    for (const KeyActionCase& keyCase : kKeyActionCases) {
         ForgetAllKeys();
         int frameNumber = 0;
         for (const KeyFrame& frame : keyCase.frames) {
             ++frameNumber;
-            for (const Happening& happening : frame.events) {
-                switch (happening.change) {
-                    case Change::Press:
-                        Push(KeyEvent(SDL_KEYDOWN, happening.key, false));
+            for (const Happening& happening : frame.steps) {
+                switch (happening.step) {
+                    case Step::Press:
+                        Push(KeyEvent(SDL_KEYDOWN, WindowKeyOf(happening.virtualKey), false));
                         break;
-                    case Change::Repeat:
-                        Push(KeyEvent(SDL_KEYDOWN, happening.key, true));
+                    case Step::Down:
+                        Push(KeyEvent(SDL_KEYDOWN, WindowKeyOf(happening.virtualKey), true));
                         break;
-                    case Change::Release:
-                        Push(KeyEvent(SDL_KEYUP, happening.key, false));
+                    case Step::Release:
+                        Push(KeyEvent(SDL_KEYUP, WindowKeyOf(happening.virtualKey), false));
                         break;
-                    case Change::FocusLost:
+                    case Step::FocusLost:
                         Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
                         break;
-                    case Change::FocusGained:
+                    case Step::FocusGained:
                         Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
                         break;
                 }
@@ -208,7 +172,7 @@ TEST_F(WindowBackend, KeyEventsGiveTheKeyStateAnswers) {
                 ClockNow();
                 for (const Answer& answer : frame.answers) {
                     EXPECT_EQ(KeyState(answer.virtualKey), answer.state)
-                        << keyCase.what << ": frame " << frameNumber << ", key 0x" << std::hex
+                        << keyCase.name << ": frame " << frameNumber << ", key 0x" << std::hex
                         << answer.virtualKey;
                 }
             });

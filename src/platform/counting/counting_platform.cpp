@@ -3,12 +3,11 @@
 
 #include <array>
 
+#include "platform/key_latch.h"
 #include "platform/platform.h"
 #include "platform/process_end.h"
 
 namespace {
-
-constexpr int kVirtualKeyCount = 256;
 
 struct CountingBackend {
     PlatformCalls calls;
@@ -18,10 +17,6 @@ struct CountingBackend {
 };
 
 CountingBackend backend;
-
-bool IsVirtualKey(int virtualKey) {
-    return virtualKey >= 0 && virtualKey < kVirtualKeyCount;
-}
 
 }  // namespace
 

@@ -130,7 +130,7 @@ bool ParseModifiers(std::string_view field, bool& ctrl, KeyAction& action) {
             action = KeyAction::Press;
             return true;
         case 2:
-            action = KeyAction::Repeat;
+            action = KeyAction::Down;  // an autorepeat: down again
             return true;
         case 3:
             action = KeyAction::Release;

@@ -8,14 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_latch.h"
 #include "platform/posix/clock.h"
-
-enum class KeyAction : std::uint8_t {
-    Press,    // pressed now, even if it was down already
-    Down,     // reported down: a press if it was up, else an autorepeat
-    Repeat,   // still down, an autorepeat
-    Release,  // gone up
-};
 
 enum class InputKind : std::uint8_t {
     Key,                    // virtualKey with action

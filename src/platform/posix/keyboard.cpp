@@ -4,23 +4,6 @@
 
 namespace {
 
-void ApplyReportedKey(KeyLatch& key, KeyAction action) {
-    switch (action) {
-        case KeyAction::Press:
-            PressKey(key);
-            break;
-        case KeyAction::Down:
-            ReportKeyDown(key);
-            break;
-        case KeyAction::Repeat:
-            key.down = true;
-            break;
-        case KeyAction::Release:
-            ReleaseKey(key);
-            break;
-    }
-}
-
 // A byte for a key: a fresh press when the key is not held, else an autorepeat byte. A second
 // byte sooner than any autorepeat could come is a second press.
 void ApplyKeyByte(Keyboard& keyboard, KeyLatch& key, ByteHold& hold, std::int64_t now) {
@@ -53,7 +36,7 @@ void ApplyKeyEvent(Keyboard& keyboard, const InputEvent& event, std::int64_t now
     if (!keyboard.reportsReleases) {
         ApplyKeyByte(keyboard, key, keyboard.byteHolds[event.virtualKey], now);
     } else if (event.form == KeyForm::Escape) {
-        ApplyReportedKey(key, event.action);
+        ApplyKeyAction(keyboard.keys, event.virtualKey, event.action);
     } else {
         key.pressed = true;  // a plain byte (a paste, say) never reports its release
     }
@@ -67,8 +50,6 @@ void TakeSnapshot(Keyboard& keyboard, std::int64_t now) {
         keyboard.keys[code].down = now < keyboard.byteHolds[code].heldUntil;
     }
 }
-
-}  // namespace
 
 void ApplyInputEvent(Keyboard& keyboard, const InputEvent& event, std::int64_t now) {
     switch (event.kind) {
@@ -89,6 +70,8 @@ void ApplyInputEvent(Keyboard& keyboard, const InputEvent& event, std::int64_t n
     }
 }
 
+}  // namespace
+
 void TakeKeyboardInput(Keyboard& keyboard, std::string_view bytes, std::int64_t now) {
     keyboard.events.clear();
     DecodeInput(keyboard.decoder, bytes, now, keyboard.events);
@@ -99,9 +82,7 @@ void TakeKeyboardInput(Keyboard& keyboard, std::string_view bytes, std::int64_t 
 }
 
 void ReleaseAllKeys(Keyboard& keyboard) {
-    for (KeyLatch& key : keyboard.keys) {
-        ReleaseKey(key);
-    }
+    ReleaseAllKeys(keyboard.keys);
     keyboard.byteHolds.fill(ByteHold{});
 }
 

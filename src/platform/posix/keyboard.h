@@ -47,9 +47,6 @@ struct Keyboard {
 // Takes in the bytes read at `now` and snapshots every key's down state as of `now`.
 void TakeKeyboardInput(Keyboard& keyboard, std::string_view bytes, std::int64_t now);
 
-// Applies one decoded event that arrived at `now` (without taking a snapshot).
-void ApplyInputEvent(Keyboard& keyboard, const InputEvent& event, std::int64_t now);
-
 // Every key up (focus lost, or the game suspended); latches are kept.
 void ReleaseAllKeys(Keyboard& keyboard);
 

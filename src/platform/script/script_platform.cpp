@@ -90,17 +90,16 @@ ScriptLine TakeScriptLine() {
 }
 
 void ApplyChange(const KeyChange& change) {
-    KeyLatch& key = run.keys[change.virtualKey];
     switch (change.kind) {
         case KeyChangeKind::Down:
-            ReportKeyDown(key);
+            ApplyKeyAction(run.keys, change.virtualKey, KeyAction::Down);
             break;
         case KeyChangeKind::Up:
-            ReleaseKey(key);
+            ApplyKeyAction(run.keys, change.virtualKey, KeyAction::Release);
             break;
         case KeyChangeKind::Tap:
-            PressKey(key);
-            ReleaseKey(key);
+            ApplyKeyAction(run.keys, change.virtualKey, KeyAction::Press);
+            ApplyKeyAction(run.keys, change.virtualKey, KeyAction::Release);
             break;
     }
 }

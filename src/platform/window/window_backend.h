@@ -15,23 +15,25 @@
 #include <vector>
 
 #include "platform/console_model.h"
+#include "platform/key_latch.h"
 #include "platform/update_throttle.h"
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_view.h"
 
-// A key event of the window, passed to the game as it came.
-struct KeyChange {
-    enum class Kind { Down, Repeat, Up, AllUp };
-    Kind kind;
-    SDL_Keysym key;
+// A key event of the window as the game's keyboard takes it: one key's action, or every key up
+// (the window lost the focus).
+struct WindowKeyEvent {
+    bool everyKeyUp;
+    int virtualKey;
+    KeyAction action;
 };
 
 struct Handover {
     std::mutex lock;
     std::condition_variable painted;
     std::atomic<bool> keysWaiting{false};
-    std::vector<KeyChange> keys;  // window to game, in the order they came
-    ScreenCells cells{};          // game to window: the newest cells to show
+    std::vector<WindowKeyEvent> keys;  // window to game, in the order they came
+    ScreenCells cells{};               // game to window: the newest cells to show
     bool cellsFresh = false;
     std::uint64_t paintsAsked = 0;  // game to window: paint these cells at once and say so
     std::uint64_t paintsDone = 0;
@@ -51,7 +53,7 @@ struct GameSide {
     std::u16string title;
     std::u16string titleHandedOver;
     UpdateThrottle titleThrottle{kTitleIntervalTicks};
-    std::vector<KeyChange> changes;  // scratch for the key changes taken in
+    std::vector<WindowKeyEvent> keyEvents;  // scratch for the key events taken in
 };
 
 // The window's side, touched only by the main thread.

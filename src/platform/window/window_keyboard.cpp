@@ -84,28 +84,3 @@ int VirtualKeyOf(const SDL_Keysym& key) {
         key.sym >= kFirstNonAscii && (key.sym & SDLK_SCANCODE_MASK) == 0;
     return typesAnotherScript ? VirtualKeyByPlace(key.scancode) : 0;
 }
-
-void ApplyKeyDown(KeyLatches& keys, const SDL_Keysym& key, bool repeat) {
-    const int virtualKey = VirtualKeyOf(key);
-    if (virtualKey == 0) {
-        return;
-    }
-    if (repeat) {
-        ReportKeyDown(keys[virtualKey]);
-    } else {
-        PressKey(keys[virtualKey]);
-    }
-}
-
-void ApplyKeyUp(KeyLatches& keys, const SDL_Keysym& key) {
-    const int virtualKey = VirtualKeyOf(key);
-    if (virtualKey != 0) {
-        ReleaseKey(keys[virtualKey]);
-    }
-}
-
-void ReleaseAllWindowKeys(KeyLatches& keys) {
-    for (KeyLatch& key : keys) {
-        ReleaseKey(key);
-    }
-}

@@ -26,23 +26,31 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
     return key.keysym.sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT) != 0);
 }
 
-void PassKeyOn(WindowBackend& backend, KeyChange::Kind kind, const SDL_Keysym& key) {
+void PassKeyOn(WindowBackend& backend, const WindowKeyEvent& event) {
     Handover& handover = backend.handover;
     const std::lock_guard<std::mutex> hold(handover.lock);
-    handover.keys.push_back({kind, key});
+    handover.keys.push_back(event);
     handover.keysWaiting = true;
 }
 
-void HandleKey(WindowBackend& backend, const SDL_KeyboardEvent& key) {
+// SDL's autorepeat is a key reported down again.
+KeyAction ActionOf(const SDL_KeyboardEvent& key) {
     if (key.type == SDL_KEYUP) {
-        PassKeyOn(backend, KeyChange::Kind::Up, key.keysym);
-    } else if (IsFullscreenToggle(key)) {
+        return KeyAction::Release;
+    }
+    return key.repeat != 0 ? KeyAction::Down : KeyAction::Press;
+}
+
+void HandleKey(WindowBackend& backend, const SDL_KeyboardEvent& key) {
+    if (key.type == SDL_KEYDOWN && IsFullscreenToggle(key)) {
         if (key.repeat == 0) {
             ToggleFullscreen(backend.window.view);
         }
-    } else {
-        PassKeyOn(backend, key.repeat != 0 ? KeyChange::Kind::Repeat : KeyChange::Kind::Down,
-                  key.keysym);
+        return;
+    }
+    const int virtualKey = VirtualKeyOf(key.keysym);
+    if (virtualKey != 0) {
+        PassKeyOn(backend, WindowKeyEvent{false, virtualKey, ActionOf(key)});
     }
 }
 
@@ -58,7 +66,7 @@ void HandleWindowEvent(WindowBackend& backend, const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys going up while another window has the focus are never reported here.
-            PassKeyOn(backend, KeyChange::Kind::AllUp, SDL_Keysym{});
+            PassKeyOn(backend, WindowKeyEvent{true, 0, KeyAction::Release});
             break;
         default:
             break;

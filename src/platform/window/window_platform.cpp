@@ -60,24 +60,7 @@ void HandOverTitle(WindowBackend& backend, std::int64_t now) {
     WakeWindow();
 }
 
-void ApplyKeyChange(KeyLatches& keys, const KeyChange& change) {
-    switch (change.kind) {
-        case KeyChange::Kind::Down:
-            ApplyKeyDown(keys, change.key, false);
-            break;
-        case KeyChange::Kind::Repeat:
-            ApplyKeyDown(keys, change.key, true);
-            break;
-        case KeyChange::Kind::Up:
-            ApplyKeyUp(keys, change.key);
-            break;
-        case KeyChange::Kind::AllUp:
-            ReleaseAllWindowKeys(keys);
-            break;
-    }
-}
-
-void TakeKeyChanges(WindowBackend& backend) {
+void TakeKeyEvents(WindowBackend& backend) {
     Handover& handover = backend.handover;
     if (!handover.keysWaiting.load(std::memory_order_acquire)) {
         return;
@@ -85,13 +68,17 @@ void TakeKeyChanges(WindowBackend& backend) {
     GameSide& game = backend.game;
     {
         const std::lock_guard<std::mutex> hold(handover.lock);
-        game.changes.swap(handover.keys);
+        game.keyEvents.swap(handover.keys);
         handover.keysWaiting = false;
     }
-    for (const KeyChange& change : game.changes) {
-        ApplyKeyChange(game.keys, change);
+    for (const WindowKeyEvent& event : game.keyEvents) {
+        if (event.everyKeyUp) {
+            ReleaseAllKeys(game.keys);
+        } else {
+            ApplyKeyAction(game.keys, event.virtualKey, event.action);
+        }
     }
-    game.changes.clear();
+    game.keyEvents.clear();
 }
 
 }  // namespace
@@ -153,7 +140,7 @@ std::int64_t ClockNow() {
     CheckSeamThread("ClockNow");
     WindowBackend& backend = Backend();
     const std::int64_t now = WindowClockTicks();
-    TakeKeyChanges(backend);
+    TakeKeyEvents(backend);
     HandOverCells(backend, now, Handing::WhenDue);
     HandOverTitle(backend, now);
     return now;
