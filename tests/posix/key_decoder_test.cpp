@@ -323,8 +323,8 @@ constexpr std::int64_t kEndWait = kSequenceEndWaitTicks;
 const DecodeTimeline kDecodeTimelines[] = {
     {"LoneEscapeIsTheEscapeKeyOnlyAfterTheWait",
      {{0, "\x1b", {}},
-      {kLoneEscapeWaitTicks - 1, "", {}},
-      {kLoneEscapeWaitTicks, "", {Byte(kKeyEscape)}}}},
+      {kBytesSequenceWaitTicks - 1, "", {}},
+      {kBytesSequenceWaitTicks, "", {Byte(kKeyEscape)}}}},
     {"EscapeFollowedSoonByBracketIsASequence",
      {{0, "\x1b", {}},
       {10 * kMs, "[", {}},

@@ -396,7 +396,7 @@ GivenUpAt WhereGivenUp(const KeyDecoder& decoder) {
 }
 
 std::int64_t PendingWait(const KeyDecoder& decoder) {
-    return decoder.everyKeyIsASequence ? kSequenceEndWaitTicks : kLoneEscapeWaitTicks;
+    return decoder.everyKeyIsASequence ? kSequenceEndWaitTicks : kBytesSequenceWaitTicks;
 }
 
 // An incomplete sequence that has waited too long is given up. An ESC alone is the ESC key where

@@ -37,10 +37,10 @@ struct InputEvent {
     friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };
 
-// An ESC with nothing after it for this long was the ESC key, not the start of a sequence; any
-// longer sequence left unfinished this long is given up. This is the wait for terminals that
-// send keys as bytes, where ESC alone is a key.
-inline constexpr std::int64_t kLoneEscapeWaitTicks = 50 * kTicksPerMillisecond;
+// How long an unfinished sequence waits for its next bytes where keys come as plain bytes: an
+// ESC with nothing after it for this long was the ESC key, not the start of a sequence, and any
+// longer sequence left unfinished this long is given up.
+inline constexpr std::int64_t kBytesSequenceWaitTicks = 50 * kTicksPerMillisecond;
 // The wait when every key comes as a sequence (the kitty protocol's flags pushed, or
 // win32-input-mode on): there a started sequence always has its end coming, and ESC alone is no
 // key, so nothing is gained by giving up early. A slow link (a packet sent again over SSH, a

@@ -41,6 +41,9 @@ FontCandidates MonospaceFontCandidates() {
         return candidates;
     }
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kMonospaceFamily));
+    if (pattern == nullptr) {
+        return candidates;  // out of memory: no face can be offered
+    }
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;

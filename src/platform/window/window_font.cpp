@@ -69,7 +69,6 @@ bool OpenWindowFontFace(WindowFont& font, const FontFace& face) {
     }
     font.font = opened;
     font.file = face.file;
-    font.points = kMeasuringPoints;
     font.measuredHeight = TTF_FontHeight(opened);
     font.cellAspect = static_cast<double>(Advance(opened)) / font.measuredHeight;
     return true;
@@ -119,7 +118,6 @@ void FitFontToCell(WindowFont& font, int cellWidth, int cellHeight) {
     }
     // Where even the smallest size is too large, it is the one nearest to fitting.
     TTF_SetFontSize(font.font, points);
-    font.points = points;
 }
 
 std::vector<std::uint8_t> RenderGlyphCoverage(WindowFont& font, char16_t character, int width,

@@ -13,9 +13,8 @@
 
 struct WindowFont {
     TTF_Font* font = nullptr;
-    std::string file;
+    std::string file;         // the face's file: which face the search chose
     double cellAspect = 0.5;  // a character cell's width over its height
-    int points = 0;           // the size it is set to
     int measuredHeight = 1;   // its height in pixels at the size the aspect was measured at
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/platform.h"
 #include "platform/window/display_system.h"
@@ -38,6 +39,22 @@ int PixelDensity(const WindowView& view, int outputWidth) {
                            : 1;
 }
 
+// A grid larger than the renderer's largest texture has no picture: the window stays black until
+// it is made smaller, and the player is told why, once until a picture can be made again.
+void SayIfNoPicture(WindowView& view) {
+    if (view.texture != nullptr) {
+        view.pictureRefused = false;
+        return;
+    }
+    if (!view.pictureRefused) {
+        std::fprintf(stderr,
+                     "gloomhall-window: cannot make a picture of %d x %d pixels (%s); make the "
+                     "window smaller\n",
+                     view.layout.width, view.layout.height, QuotedSdlError().c_str());
+        view.pictureRefused = true;
+    }
+}
+
 }  // namespace
 
 bool OpenWindowView(WindowView& view, const char* title, std::string& error) {
@@ -55,7 +72,8 @@ bool OpenWindowView(WindowView& view, const char* title, std::string& error) {
     }
     SDL_SetWindowMinimumSize(view.window, kScreenColumns * kSmallestCellWidth,
                              kScreenRows * kSmallestCellHeight);
-    // No vertical sync: presenting must never hold up the game's loop.
+    // No vertical sync: a present waiting for the display would hold up the key events this
+    // thread passes on to the game.
     view.renderer = SDL_CreateRenderer(view.window, -1, 0);
     if (view.renderer == nullptr) {
         error = QuotedSdlError();
@@ -80,6 +98,7 @@ void FitViewToWindow(WindowView& view) {
         view.texture =
             SDL_CreateTexture(view.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                               view.layout.width, view.layout.height);
+        SayIfNoPicture(view);
     }
     view.pictureLost = true;
 }

@@ -20,6 +20,7 @@ struct WindowView {
     CellPainter painter;
     WindowFont font;
     bool pictureLost = true;        // the window must be presented again even if no cell changed
+    bool pictureRefused = false;    // the renderer could not make the grid's texture; said once
     std::atomic<int> presents = 0;  // how many times the window was presented
     // Where the window was before it was made to fill the display by the game itself, for want
     // of a window manager to make it fullscreen; none while it does not.
