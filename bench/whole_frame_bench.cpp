@@ -18,6 +18,8 @@
 #include "render/row_shading.h"
 #include "render/window_title.h"
 
+using namespace counting;
+
 namespace {
 
 // What the stages of one frame work on.

@@ -14,6 +14,8 @@
 #include "platform/window/window_view.h"
 #include "view_motions.h"
 
+using namespace window;
+
 namespace {
 
 WindowFont& Font() {

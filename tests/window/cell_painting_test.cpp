@@ -10,6 +10,8 @@
 #include "render/shading.h"
 #include "window_frames.h"
 
+using namespace window;
+
 namespace {
 
 const std::uint32_t kLit = GreyPixel(kForegroundLevel);

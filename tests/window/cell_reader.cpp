@@ -7,6 +7,8 @@
 #include "platform/utf8.h"
 #include "render/shading.h"
 
+using namespace window;
+
 namespace {
 
 constexpr char16_t kBlockCandidates[] = {kBlank, kFullBlock, kDarkShade, kMediumShade, kLightShade};

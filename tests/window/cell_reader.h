@@ -17,12 +17,12 @@ using CellRows = std::vector<std::u16string>;
 // `pixels` shows a grid of `reference.layout`'s size (ARGB or XRGB, grey), `stride` pixels a
 // row. `reference` is a painter sized to that grid; its own pixels are used as scratch. A cell
 // that no character draws closely enough reads as kUnreadable.
-CellRows ReadCells(CellPainter& reference, WindowFont& font, const std::uint32_t* pixels,
-                   int stride);
+CellRows ReadCells(window::CellPainter& reference, window::WindowFont& font,
+                   const std::uint32_t* pixels, int stride);
 
 // One cell, read as ReadCells reads it.
-char16_t ReadCell(CellPainter& reference, WindowFont& font, const std::uint32_t* pixels, int stride,
-                  int column, int row);
+char16_t ReadCell(window::CellPainter& reference, window::WindowFont& font,
+                  const std::uint32_t* pixels, int stride, int column, int row);
 
 // The rows of a frame as ReadCells gives them: a cell holding 0 shows, and reads, as a blank.
 CellRows FrameRows(const char16_t* cells);

@@ -21,6 +21,8 @@
 #include "render/shading.h"
 #include "window_frames.h"
 
+using namespace window;
+
 namespace {
 
 constexpr int kPaintWaitMs = 60;  // several display refreshes

@@ -24,6 +24,8 @@
 #include "window_frames.h"
 #include "x11_session.h"
 
+using namespace window;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -12,6 +12,8 @@
 #include "platform/window/window_font.h"
 #include "posix/row_name.h"
 
+using namespace window;
+
 namespace {
 
 constexpr char kBitmapFaceFolder[] = "/usr/share/fonts/opentype/terminus/";

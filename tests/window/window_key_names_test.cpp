@@ -5,6 +5,8 @@
 #include "platform/platform.h"
 #include "platform/window/window_keyboard.h"
 
+using namespace window;
+
 namespace {
 
 struct KeyName {

@@ -7,6 +7,8 @@
 #include "platform/platform.h"
 #include "platform/process_end.h"
 
+namespace counting {
+
 namespace {
 
 struct CountingBackend {
@@ -33,6 +35,10 @@ void HoldKey(int virtualKey, bool down) {
         backend.held[virtualKey] = down;
     }
 }
+
+}  // namespace counting
+
+using counting::backend;
 
 ScreenHandle CreateScreen() {
     return static_cast<ScreenHandle>(++backend.calls.screensCreated);

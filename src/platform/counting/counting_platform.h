@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace counting {
+
 struct PlatformCalls {
     std::int64_t screensCreated = 0;
     std::int64_t screensActivated = 0;
@@ -29,3 +31,5 @@ void SetClockStep(std::int64_t ticks);
 // Holds `virtualKey` (0..255) down, or lets it go: KeyState then reports it down (never
 // pressed), or 0.
 void HoldKey(int virtualKey, bool down);
+
+}  // namespace counting

@@ -5,6 +5,8 @@
 
 #include "platform/platform.h"
 
+namespace window {
+
 CellLayout LayOutGrid(int windowWidth, int windowHeight, double cellAspect) {
     const double gridAspect = cellAspect * kScreenColumns / kScreenRows;
     CellLayout layout;
@@ -31,3 +33,5 @@ int CellLeft(const CellLayout& layout, int column) {
 int CellTop(const CellLayout& layout, int row) {
     return row * layout.height / kScreenRows;
 }
+
+}  // namespace window

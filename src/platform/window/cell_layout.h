@@ -3,6 +3,8 @@
 // edges are spread evenly over the grid, so neighbouring cells differ by at most one pixel.
 #pragma once
 
+namespace window {
+
 struct CellLayout {
     int originX = 0;  // the grid's top-left pixel in the window
     int originY = 0;
@@ -20,3 +22,5 @@ int CellLeft(const CellLayout& layout, int column);
 
 // The top pixel of cell row `row`, from the grid's top (row 40: the grid's height).
 int CellTop(const CellLayout& layout, int row);
+
+}  // namespace window

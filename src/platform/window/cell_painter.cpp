@@ -5,6 +5,8 @@
 
 #include "render/glyphs.h"
 
+namespace window {
+
 namespace {
 
 // Which dots of a 2 x 2 tile each shade lights, bit (dotY % 2) * 2 + dotX % 2. The sets nest,
@@ -176,3 +178,5 @@ PixelRect PaintCells(CellPainter& painter, WindowFont& font, const char16_t* cel
     painter.shownValid = true;
     return changed;
 }
+
+}  // namespace window

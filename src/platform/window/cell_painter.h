@@ -16,6 +16,8 @@
 #include "platform/window/cell_layout.h"
 #include "platform/window/window_font.h"
 
+namespace window {
+
 inline constexpr std::uint8_t kForegroundLevel = 192;  // of 255, for red, green and blue alike
 inline constexpr std::uint8_t kBackgroundLevel = 0;
 
@@ -55,3 +57,5 @@ void PaintCell(CellPainter& painter, WindowFont& font, int column, int row, char
 inline std::uint32_t GreyPixel(std::uint8_t level) {
     return 0xFF000000u | (std::uint32_t{level} << 16) | (std::uint32_t{level} << 8) | level;
 }
+
+}  // namespace window

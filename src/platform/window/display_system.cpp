@@ -2,8 +2,17 @@
 
 #include <SDL_syswm.h>
 
+#include <cstdio>
+
 #include "platform/process_end.h"
 #include "platform/quoted_text.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace window {
 
 namespace {
 
@@ -16,11 +25,6 @@ std::string QuotedSdlError() {
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -105,3 +109,5 @@ bool WindowManagerTakesFullscreen(SDL_Window*) {
 }
 
 #endif
+
+}  // namespace window

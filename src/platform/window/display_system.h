@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace window {
+
 // Exit status when the display or the window went away under the game.
 inline constexpr int kLostDisplayStatus = 2;
 
@@ -20,3 +22,5 @@ bool WindowManagerTakesFullscreen(SDL_Window* window);
 // SDL's last error, quoted for a message: it can repeat what the user set, such as the name of
 // a video driver, escape sequences and all.
 std::string QuotedSdlError();
+
+}  // namespace window

@@ -1,5 +1,13 @@
 #include "platform/window/font_finder.h"
 
+#ifndef __APPLE__
+#include <fontconfig/fontconfig.h>
+
+#include <utility>
+#endif
+
+namespace window {
+
 #ifdef __APPLE__
 
 FontCandidates MonospaceFontCandidates() {
@@ -12,10 +20,6 @@ FontCandidates MonospaceFontCandidates() {
 }
 
 #else
-
-#include <fontconfig/fontconfig.h>
-
-#include <utility>
 
 namespace {
 
@@ -69,3 +73,5 @@ FontCandidates MonospaceFontCandidates() {
 }
 
 #endif
+
+}  // namespace window

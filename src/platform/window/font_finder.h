@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace window {
+
 struct FontFace {
     std::string file;
     int index = 0;  // the face within a font collection
@@ -20,3 +22,5 @@ struct FontCandidates {
 };
 
 FontCandidates MonospaceFontCandidates();
+
+}  // namespace window

@@ -4,7 +4,7 @@
 #include "platform/window/window_platform.h"
 
 int main(int, char** argv) {
-    StartWindowPlatform(kGameTitle);
+    window::StartWindowPlatform(kGameTitle);
     StartSound(argv[0]);
-    RunWindowGame(RunGloomhall);  // never returns: the game, or the closed window, ends it
+    window::RunWindowGame(RunGloomhall);  // never returns: the game, or the closed window, ends it
 }

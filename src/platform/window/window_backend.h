@@ -20,6 +20,8 @@
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_view.h"
 
+namespace window {
+
 // A key event of the window as the game's keyboard takes it: one key's action, or every key up
 // (the window lost the focus).
 struct WindowKeyEvent {
@@ -78,3 +80,5 @@ void WakeWindow();
 
 // Tells the game how long a refresh of the window's display lasts.
 void UpdateRefreshInterval(WindowBackend& backend);
+
+}  // namespace window

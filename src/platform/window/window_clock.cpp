@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+namespace window {
+
 std::int64_t WindowClockTicks() {
     static const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 count = SDL_GetPerformanceCounter();
@@ -9,3 +11,5 @@ std::int64_t WindowClockTicks() {
     return static_cast<std::int64_t>(count / frequency) * kClockTicksPerSecond +
            static_cast<std::int64_t>((count % frequency) * kClockTicksPerSecond / frequency);
 }
+
+}  // namespace window

@@ -5,5 +5,9 @@
 
 #include "platform/platform.h"
 
+namespace window {
+
 // Monotonic time in ClockNow's ticks.
 std::int64_t WindowClockTicks();
+
+}  // namespace window

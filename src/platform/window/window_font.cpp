@@ -5,6 +5,8 @@
 #include "platform/quoted_text.h"
 #include "platform/window/font_finder.h"
 
+namespace window {
+
 namespace {
 
 // Large enough that the measured aspect does not suffer from rounding to whole pixels.
@@ -146,3 +148,5 @@ std::vector<std::uint8_t> RenderGlyphCoverage(WindowFont& font, char16_t charact
     SDL_FreeSurface(pixels);
     return coverage;
 }
+
+}  // namespace window

@@ -11,6 +11,8 @@
 
 #include "platform/window/font_finder.h"
 
+namespace window {
+
 struct WindowFont {
     TTF_Font* font = nullptr;
     std::string file;         // the face's file: which face the search chose
@@ -37,3 +39,5 @@ void FitFontToCell(WindowFont& font, int cellWidth, int cellHeight);
 // first), drawn as the font draws it at its size and centred in the box.
 std::vector<std::uint8_t> RenderGlyphCoverage(WindowFont& font, char16_t character, int width,
                                               int height);
+
+}  // namespace window

@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+namespace window {
+
 namespace {
 
 // Virtual-key codes of keys the game does not read, named for the table below.
@@ -84,3 +86,5 @@ int VirtualKeyOf(const SDL_Keysym& key) {
         key.sym >= kFirstNonAscii && (key.sym & SDLK_SCANCODE_MASK) == 0;
     return typesAnotherScript ? VirtualKeyByPlace(key.scancode) : 0;
 }
+
+}  // namespace window

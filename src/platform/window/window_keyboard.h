@@ -7,5 +7,9 @@
 
 #include <SDL.h>
 
+namespace window {
+
 // The virtual-key code of a key of the window's keyboard, or 0 for a key the game never names.
 int VirtualKeyOf(const SDL_Keysym& key);
+
+}  // namespace window

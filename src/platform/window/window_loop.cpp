@@ -15,6 +15,8 @@
 #include "platform/window/window_clock.h"
 #include "platform/window/window_platform.h"
 
+namespace window {
+
 namespace {
 
 constexpr int kClosedStatus = 0;  // closing the window ends the game as ESC does
@@ -190,3 +192,5 @@ void RunWindowGame(const std::function<void()>& game) {
     const std::lock_guard<std::mutex> hold(backend.handover.lock);
     backend.handover.gameReturned = false;
 }
+
+}  // namespace window

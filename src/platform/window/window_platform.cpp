@@ -11,6 +11,8 @@
 #include "platform/window/window_backend.h"
 #include "platform/window/window_clock.h"
 
+using namespace window;
+
 namespace {
 
 enum class Handing { WhenDue, AndWaitUntilPainted };

@@ -5,6 +5,8 @@
 
 #include "platform/window/window_view.h"
 
+namespace window {
+
 // Opens a window on the desktop's display, titled `title`, with the cells drawn in the
 // desktop's monospace font. Without a display or a usable font it says why in one line on
 // stderr and ends the process with status 1. Called on the main thread, which keeps the window.
@@ -20,3 +22,5 @@ void RunWindowGame(const std::function<void()>& game);
 // The window as the platform keeps it, for the backend's tests and benchmarks: touch it only
 // on the main thread while no game runs, but for its count of presents.
 WindowView& WindowPlatformView();
+
+}  // namespace window

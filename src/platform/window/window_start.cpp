@@ -14,6 +14,8 @@
 #include "platform/window/window_backend.h"
 #include "platform/window/window_platform.h"
 
+namespace window {
+
 namespace {
 
 constexpr int kCannotStartStatus = 1;
@@ -88,3 +90,5 @@ void StartWindowPlatform(const char16_t* title) {
     UpdateRefreshInterval(backend);
     PaintView(view, backend.window.cells.data());
 }
+
+}  // namespace window

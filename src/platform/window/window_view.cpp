@@ -7,6 +7,8 @@
 #include "platform/platform.h"
 #include "platform/window/display_system.h"
 
+namespace window {
+
 namespace {
 
 constexpr double kShareOfDisplay = 0.8;  // the first window takes at most this of the display
@@ -172,3 +174,5 @@ double RefreshMilliseconds(const WindowView& view) {
         display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
     return kMillisecondsPerSecond / (known ? mode.refresh_rate : kDefaultRefreshHz);
 }
+
+}  // namespace window

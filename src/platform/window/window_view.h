@@ -12,6 +12,8 @@
 #include "platform/window/cell_painter.h"
 #include "platform/window/window_font.h"
 
+namespace window {
+
 struct WindowView {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -47,3 +49,5 @@ void ToggleFullscreen(WindowView& view);
 // How long a display refresh of the window's display lasts, in milliseconds (60 Hz when the
 // display does not say).
 double RefreshMilliseconds(const WindowView& view);
+
+}  // namespace window
