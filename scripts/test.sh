@@ -16,6 +16,7 @@ run_preset() {
 
 run_preset debug
 run_preset asan
+run_preset tsan
 bash scripts/test-fuzz.sh
 bash scripts/test-windows.sh
 echo "== all test kinds passed"

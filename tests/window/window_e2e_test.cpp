@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -30,12 +31,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWindowTimeoutMs = 20000;
-constexpr int kIntroTimeoutMs = 15000;
-constexpr int kScreenTimeoutMs = 10000;
-constexpr int kExitTimeoutMs = 5000;
-constexpr int kSettleMs = 300;        // long enough for a moving view to show that it moves
-constexpr int kStillWithinMs = 3000;  // a busy machine paints late, but not that late
+// How many times slower than a plain build the game runs here: a sanitizer's build sets
+// GLOOMHALL_TEST_TIME_SCALE, and the waits grow with it, as does the slack in held keys, which the
+// length of a frame bounds (a release is seen at the next frame).
+double TimeScale() {
+    const char* scale = std::getenv("GLOOMHALL_TEST_TIME_SCALE");
+    return scale == nullptr ? 1.0 : std::max(1.0, std::atof(scale));
+}
+
+int ScaledMs(int milliseconds) {
+    return static_cast<int>(milliseconds * TimeScale());
+}
+
+const int kWindowTimeoutMs = ScaledMs(20000);
+const int kIntroTimeoutMs = ScaledMs(15000);
+const int kScreenTimeoutMs = ScaledMs(10000);
+const int kExitTimeoutMs = ScaledMs(5000);
+const int kSettleMs = ScaledMs(300);        // long enough for a moving view to show that it moves
+const int kStillWithinMs = ScaledMs(3000);  // a busy machine paints late, but not that late
 constexpr int kTurnHoldMs = 1000;
 // Down the pocket the view changes until 0.24 cells from the start and then not before row 21:
 // a hold of this long ends between the two, and one released 0.2 s late would not.
@@ -44,8 +57,8 @@ constexpr int kMapColumnOfStart = 6;
 // Slack in a walk or a turn measured against the time a key was held: a key's way through the X
 // server and the window's thread to the game takes milliseconds, more on a busy machine. 25 ms
 // of walking or turning; a release seen 0.2 s late would go eight times as far.
-constexpr float kWalkSlack = 0.125f;  // cells
-constexpr float kTurnSlack = 0.1f;    // radians
+const float kWalkSlack = 0.125f * static_cast<float>(TimeScale());  // cells
+const float kTurnSlack = 0.1f * static_cast<float>(TimeScale());    // radians
 
 const PlayerState kGameStart{kGameStartX, kGameStartHeading, kGameStartY, kWalkingSpeed};
 
