@@ -194,6 +194,32 @@ __attribute__((target("avx2"))) void PrepareSkipsAvx2(ViewCast& view) {
     PrepareSkips(view);
 }
 #endif
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+GLOOMHALL_AVX512_TARGET void PrepareSkipsAvx512(ViewCast& view) {
+    PrepareSkips(view);
+}
+#endif
+
+}  // namespace
+
+namespace {
+
+void PrepareSkipsOn(CastPath path, ViewCast& view) {
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+    if (path == CastPath::Avx512) {
+        PrepareSkipsAvx512(view);
+        return;
+    }
+#endif
+#if defined(GLOOMHALL_HAS_AVX2_PATH)
+    if (path == CastPath::Avx2) {
+        PrepareSkipsAvx2(view);
+        return;
+    }
+#endif
+    (void)path;
+    PrepareSkips(view);
+}
 
 }  // namespace
 
@@ -205,15 +231,7 @@ void AimColumns(CastPath path, const PlayerState& player, ViewCast& view) {
         angles[column] = kColumnOffsets[column] + leftEdge;
     }
     LaneSineCosine(path, angles.data(), kScreenColumns, view.dirX.data(), view.dirY.data());
-#if defined(GLOOMHALL_HAS_AVX2_PATH)
-    if (path == CastPath::Avx2) {
-        PrepareSkipsAvx2(view);
-    } else {
-        PrepareSkips(view);
-    }
-#else
-    PrepareSkips(view);
-#endif
+    PrepareSkipsOn(path, view);
     view.px = player.x;
     view.py = player.y;
 }
@@ -248,12 +266,14 @@ void CastColumnsPortable(const ViewCast& view, ColumnHits& hits) {
 
 void CastColumns(CastPath path, const ViewCast& view, ColumnHits& hits) {
 #if defined(GLOOMHALL_HAS_AVX2_PATH)
-    if (path == CastPath::Avx2) {
+    // The AVX-512 path marches as the AVX2 one: the same march compiled for AVX-512, or the
+    // portable march in 16 or 24 lanes, measured slower (README, Performance).
+    if (path == CastPath::Avx2 || path == CastPath::Avx512) {
         CastColumnsAvx2(view, hits);
         return;
     }
 #endif
-    // Builds without the AVX2 path never offer it (AvailableCastPaths), so only Portable is here.
+    // Builds without the AVX2 path never offer either (AvailableCastPaths): only Portable is here.
     (void)path;
     CastColumnsPortable(view, hits);
 }
