@@ -16,6 +16,8 @@ test_packages+=(libvterm-dev libclang-rt-dev)
 test_packages+=(g++-mingw-w64-x86-64-posix googletest wine64 wine xvfb xdotool python3)
 # The window's end-to-end run reads the window's pixels and writes a screenshot.
 test_packages+=(libx11-dev libpng-dev)
+# The path tests on older processors run under qemu's emulated x86-64 models.
+test_packages+=(qemu-user)
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;
