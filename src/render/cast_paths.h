@@ -6,7 +6,7 @@
 enum class CastPath {
     Portable,  // plain C++, on any processor
     Avx2,      // eight columns per 256-bit vector (x86-64 processors with AVX2 only)
-    Avx512,    // the AVX2 path's march, the other stages compiled for AVX-512 (F, BW, DQ, VL)
+    Avx512,    // sixteen columns per 512-bit vector (x86-64 processors with AVX-512 F, BW, DQ, VL)
 };
 
 // The AVX2 path is built with GCC and Clang for x86, unless the build leaves it out
@@ -16,7 +16,7 @@ enum class CastPath {
 #define GLOOMHALL_HAS_AVX2_PATH 1
 #endif
 
-// The AVX-512 path marches with the AVX2 path's code, so it is built only beside it, and never
+// The AVX-512 path is built beside the AVX2 path (GLOOMHALL_AVX2=OFF leaves out both), and never
 // for Windows: mingw-w64's GCC keeps the stack 16-byte aligned and spills 64-byte vectors there
 // with aligned moves, which would fault.
 #if defined(GLOOMHALL_HAS_AVX2_PATH) && !defined(_WIN32)

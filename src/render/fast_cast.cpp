@@ -265,15 +265,19 @@ void CastColumnsPortable(const ViewCast& view, ColumnHits& hits) {
 }
 
 void CastColumns(CastPath path, const ViewCast& view, ColumnHits& hits) {
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+    if (path == CastPath::Avx512) {
+        CastColumnsAvx512(view, hits);
+        return;
+    }
+#endif
 #if defined(GLOOMHALL_HAS_AVX2_PATH)
-    // The AVX-512 path marches as the AVX2 one: the same march compiled for AVX-512, or the
-    // portable march in 16 or 24 lanes, measured slower (README, Performance).
-    if (path == CastPath::Avx2 || path == CastPath::Avx512) {
+    if (path == CastPath::Avx2) {
         CastColumnsAvx2(view, hits);
         return;
     }
 #endif
-    // Builds without the AVX2 path never offer either (AvailableCastPaths): only Portable is here.
+    // Builds without a vector path never offer one (AvailableCastPaths): only Portable is here.
     (void)path;
     CastColumnsPortable(view, hits);
 }
