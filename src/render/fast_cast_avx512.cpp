@@ -9,7 +9,6 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
 #include <bit>
 #include <optional>
 
@@ -228,42 +227,36 @@ GLOOMHALL_AVX512_TARGET void FinishLanes(const ViewCast& view, int firstColumn,
     _mm512_mask_cvtepi32_storeu_epi8(&hits.flag[firstColumn], columns, flag);
 }
 
-// Several vectors march together, so that the processor can overlap their chains of dependent
-// operations (a gather waits long for its loads).
-constexpr int kGroupsTogether = 4;
-constexpr int kColumnsTogether = kLanes * kGroupsTogether;
+// All vectors march together, so that the processor can overlap their chains of dependent
+// operations (a gather waits long for its loads); sets of two or four vectors were slower.
+constexpr int kVectors = (kScreenColumns + kLanes - 1) / kLanes;
 
-GLOOMHALL_AVX512_TARGET void CastGroups(const ViewCast& view, int firstColumn,
-                                        const std::optional<MapCell>& openStart, ColumnHits& hits) {
-    const int columnsLeft = kScreenColumns - firstColumn;
-    const int groups = std::min(kGroupsTogether, (columnsLeft + kLanes - 1) / kLanes);
-    LaneMarch marches[kGroupsTogether];
-    bool marching[kGroupsTogether];
-    for (int group = 0; group < groups; ++group) {
-        StartLanes(view, firstColumn + group * kLanes, openStart, marches[group]);
-        marching[group] = true;
+GLOOMHALL_AVX512_TARGET void MarchAllColumns(const ViewCast& view, ColumnHits& hits) {
+    const std::optional<MapCell> openStart = OpenCellOfPlayer(view);
+    LaneMarch marches[kVectors];
+    bool marching[kVectors];
+    for (int vector = 0; vector < kVectors; ++vector) {
+        StartLanes(view, vector * kLanes, openStart, marches[vector]);
+        marching[vector] = true;
     }
     for (bool any = true; any;) {
         any = false;
-        for (int group = 0; group < groups; ++group) {
-            if (marching[group]) {
-                marching[group] = AdvanceLanes(view, marches[group]);
-                any = any || marching[group];
+        for (int vector = 0; vector < kVectors; ++vector) {
+            if (marching[vector]) {
+                marching[vector] = AdvanceLanes(view, marches[vector]);
+                any = any || marching[vector];
             }
         }
     }
-    for (int group = 0; group < groups; ++group) {
-        FinishLanes(view, firstColumn + group * kLanes, marches[group], hits);
+    for (int vector = 0; vector < kVectors; ++vector) {
+        FinishLanes(view, vector * kLanes, marches[vector], hits);
     }
 }
 
 }  // namespace
 
 void CastColumnsAvx512(const ViewCast& view, ColumnHits& hits) {
-    const std::optional<MapCell> openStart = OpenCellOfPlayer(view);
-    for (int column = 0; column < kScreenColumns; column += kColumnsTogether) {
-        CastGroups(view, column, openStart, hits);
-    }
+    MarchAllColumns(view, hits);
 }
 
 #endif
