@@ -1,11 +1,5 @@
 #include "render/cast_paths.h"
 
-#if defined(GLOOMHALL_HAS_AVX512_PATH)
-#include <cpuid.h>
-
-#include <cstdint>
-#endif
-
 namespace {
 
 // The check includes the operating system's support for the vector registers. It may run
@@ -20,32 +14,15 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
-#if defined(GLOOMHALL_HAS_AVX512_PATH)
-// Whether the operating system saves the AVX-512 registers on a context switch: the XMM, YMM,
-// opmask and both halves of the ZMM state enabled in XCR0. GCC's own check does look at XCR0
-// too, but asking here keeps the path correct whatever the runtime's version does.
-bool OperatingSystemSavesAvx512State() {
-    constexpr std::uint32_t kAvx512State = 0xE6;  // bits 1, 2, 5, 6 and 7 of XCR0
-    unsigned eax = 0;
-    unsigned ebx = 0;
-    unsigned ecx = 0;
-    unsigned edx = 0;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || (ecx & bit_OSXSAVE) == 0) {
-        return false;
-    }
-    std::uint32_t low = 0;
-    std::uint32_t high = 0;
-    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-    return (low & kAvx512State) == kAvx512State;
-}
-#endif
-
+// As for AVX2, the runtime's check asks the operating system too: GCC's (libgcc's
+// get_available_features) counts AVX-512 only where XCR0 enables the XMM, YMM, opmask and both
+// ZMM states (mask 0xE6), Clang's (compiler-rt) likewise.
 bool ProcessorHasAvx512() {
 #if defined(GLOOMHALL_HAS_AVX512_PATH)
     __builtin_cpu_init();
     return ProcessorHasAvx2() && __builtin_cpu_supports("avx512f") &&
            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
-           __builtin_cpu_supports("avx512vl") && OperatingSystemSavesAvx512State();
+           __builtin_cpu_supports("avx512vl");
 #else
     return false;
 #endif

@@ -16,9 +16,9 @@ enum class CastPath {
 #define GLOOMHALL_HAS_AVX2_PATH 1
 #endif
 
-// The AVX-512 path is built beside the AVX2 path (GLOOMHALL_AVX2=OFF leaves out both), and never
-// for Windows: mingw-w64's GCC keeps the stack 16-byte aligned and spills 64-byte vectors there
-// with aligned moves, which would fault.
+// The AVX-512 path is built beside the AVX2 path (GLOOMHALL_AVX2=OFF leaves out both), and not
+// for Windows: mingw-w64's GCC aligns the stack to 16 bytes only, where a 64-byte vector spilled
+// with an aligned move would fault, and wine's tests could not show whether it does.
 #if defined(GLOOMHALL_HAS_AVX2_PATH) && !defined(_WIN32)
 #define GLOOMHALL_HAS_AVX512_PATH 1
 #define GLOOMHALL_AVX512_TARGET __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))

@@ -200,10 +200,6 @@ GLOOMHALL_AVX512_TARGET void PrepareSkipsAvx512(ViewCast& view) {
 }
 #endif
 
-}  // namespace
-
-namespace {
-
 void PrepareSkipsOn(CastPath path, ViewCast& view) {
 #if defined(GLOOMHALL_HAS_AVX512_PATH)
     if (path == CastPath::Avx512) {
