@@ -15,8 +15,8 @@ bool ProcessorHasAvx2() {
 }
 
 // As for AVX2, the runtime's check asks the operating system too: GCC's (libgcc's
-// get_available_features) counts AVX-512 only where XCR0 enables the XMM, YMM, opmask and both
-// ZMM states (mask 0xE6), Clang's (compiler-rt) likewise.
+// get_available_features, read in GCC 12) counts AVX-512 only where XCR0 enables the XMM, YMM,
+// opmask and both ZMM states (mask 0xE6).
 bool ProcessorHasAvx512() {
 #if defined(GLOOMHALL_HAS_AVX512_PATH)
     __builtin_cpu_init();

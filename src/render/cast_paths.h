@@ -18,7 +18,7 @@ enum class CastPath {
 
 // The AVX-512 path is built beside the AVX2 path (GLOOMHALL_AVX2=OFF leaves out both), and not
 // for Windows: mingw-w64's GCC aligns the stack to 16 bytes only, where a 64-byte vector spilled
-// with an aligned move would fault, and wine's tests could not show whether it does.
+// with an aligned move would fault, and the Windows tests under wine could not try it.
 #if defined(GLOOMHALL_HAS_AVX2_PATH) && !defined(_WIN32)
 #define GLOOMHALL_HAS_AVX512_PATH 1
 #define GLOOMHALL_AVX512_TARGET __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
