@@ -17,13 +17,13 @@ constexpr std::uint32_t kSignBit = 0x80000000u;
 constexpr std::uint32_t kTwoBits = 0x40000000u;       // 2.0f
 constexpr std::uint32_t kInfinityBits = 0x7f800000u;  // +infinity
 
-class LongSweepPasses : public testing::TestWithParam<CastPath> {};
+class LongSweepPasses : public OnEachBuiltPath {};
 
 TEST_P(LongSweepPasses, FastPassMatchesLiteralPassOnRandomViews) {
     EXPECT_TRUE(FastPassMatchesLiteralOnSweep(2, kLongSweepViews, GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, LongSweepPasses, testing::ValuesIn(AvailableCastPaths()),
+INSTANTIATE_TEST_SUITE_P(Paths, LongSweepPasses, testing::ValuesIn(BuiltCastPaths()),
                          CastPathTestName);
 
 // A corner's cosine is the sum of two quotients of magnitude at most about 1, so it lies

@@ -52,7 +52,10 @@ const NamedView kNamedViews[] = {
 };
 
 class NamedViewPasses
-    : public testing::TestWithParam<std::tuple<NamedView, CastPath, ShadePalette>> {};
+    : public testing::TestWithParam<std::tuple<NamedView, CastPath, ShadePalette>> {
+protected:
+    void SetUp() override { SkipUnlessProcessorRuns(std::get<1>(GetParam())); }
+};
 
 TEST_P(NamedViewPasses, FastPassMatchesLiteralPass) {
     const auto [named, path, palette] = GetParam();
@@ -76,18 +79,17 @@ std::string NamedViewTestName(
 
 INSTANTIATE_TEST_SUITE_P(
     Views, NamedViewPasses,
-    testing::Combine(testing::ValuesIn(kNamedViews), testing::ValuesIn(AvailableCastPaths()),
+    testing::Combine(testing::ValuesIn(kNamedViews), testing::ValuesIn(BuiltCastPaths()),
                      testing::Values(ShadePalette::Title, ShadePalette::Lit, ShadePalette::Dark)),
     NamedViewTestName);
 
-class SweepPasses : public testing::TestWithParam<CastPath> {};
+class SweepPasses : public OnEachBuiltPath {};
 
 TEST_P(SweepPasses, FastPassMatchesLiteralPassOnRandomViews) {
     EXPECT_TRUE(FastPassMatchesLiteralOnSweep(1, kDefaultSweepViews, GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SweepPasses, testing::ValuesIn(AvailableCastPaths()),
-                         CastPathTestName);
+INSTANTIATE_TEST_SUITE_P(Paths, SweepPasses, testing::ValuesIn(BuiltCastPaths()), CastPathTestName);
 
 TEST(FastCastPaths, PortableIsAlwaysAvailableAndTheFastestIsOffered) {
     const std::vector<CastPath> paths = AvailableCastPaths();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lane_sine_cosine_check.h"
+#include "view_sweep.h"
 
 namespace {
 
@@ -16,10 +17,13 @@ constexpr std::uint32_t kSignBit = 0x80000000u;
 constexpr int kSlices = 8;
 constexpr std::uint32_t kBlock = 1 << 16;
 
-class EveryFloatUpToTheBound : public testing::TestWithParam<std::tuple<bool, int>> {};
+class EveryFloatUpToTheBound : public testing::TestWithParam<std::tuple<CastPath, bool, int>> {
+protected:
+    void SetUp() override { SkipUnlessProcessorRuns(std::get<0>(GetParam())); }
+};
 
-TEST_P(EveryFloatUpToTheBound, LanesMatchTheScalarCallsOnEachPath) {
-    const auto [negative, slice] = GetParam();
+TEST_P(EveryFloatUpToTheBound, LanesMatchTheScalarCalls) {
+    const auto [path, negative, slice] = GetParam();
     const std::uint64_t floats = std::uint64_t{std::bit_cast<std::uint32_t>(kLaneAngleBound)} + 1;
     const std::uint64_t first = floats * static_cast<std::uint64_t>(slice) / kSlices;
     const std::uint64_t end = floats * static_cast<std::uint64_t>(slice + 1) / kSlices;
@@ -30,18 +34,17 @@ TEST_P(EveryFloatUpToTheBound, LanesMatchTheScalarCallsOnEachPath) {
         for (std::uint64_t bits = block; bits < end && bits < block + kBlock; ++bits) {
             angles.push_back(std::bit_cast<float>(sign | static_cast<std::uint32_t>(bits)));
         }
-        for (const CastPath path : AvailableCastPaths()) {
-            ASSERT_TRUE(LanesMatchScalarCalls(path, angles));
-        }
+        ASSERT_TRUE(LanesMatchScalarCalls(path, angles));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Slices, EveryFloatUpToTheBound,
-                         testing::Combine(testing::Bool(), testing::Range(0, kSlices)),
-                         [](const testing::TestParamInfo<std::tuple<bool, int>>& slice) {
-                             return std::string(std::get<0>(slice.param) ? "negative"
-                                                                         : "positive") +
-                                    "_" + std::to_string(std::get<1>(slice.param));
+                         testing::Combine(testing::ValuesIn(BuiltCastPaths()), testing::Bool(),
+                                          testing::Range(0, kSlices)),
+                         [](const testing::TestParamInfo<std::tuple<CastPath, bool, int>>& slice) {
+                             return std::string(CastPathName(std::get<0>(slice.param))) + "_" +
+                                    (std::get<1>(slice.param) ? "negative" : "positive") + "_" +
+                                    std::to_string(std::get<2>(slice.param));
                          });
 
 }  // namespace

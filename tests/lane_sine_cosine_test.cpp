@@ -17,7 +17,7 @@ namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-class LaneSineCosinePaths : public testing::TestWithParam<CastPath> {};
+class LaneSineCosinePaths : public OnEachBuiltPath {};
 
 TEST_P(LaneSineCosinePaths, MatchScalarCallsOnEveryThousandthFloatBeyondTheBound) {
     std::vector<float> angles;
@@ -53,7 +53,7 @@ TEST_P(LaneSineCosinePaths, MatchScalarCallsAtTheEdges) {
     EXPECT_TRUE(LanesMatchScalarCalls(GetParam(), angles));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, LaneSineCosinePaths, testing::ValuesIn(AvailableCastPaths()),
+INSTANTIATE_TEST_SUITE_P(Paths, LaneSineCosinePaths, testing::ValuesIn(BuiltCastPaths()),
                          CastPathTestName);
 
 }  // namespace

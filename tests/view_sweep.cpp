@@ -138,6 +138,13 @@ std::string CastPathTestName(const testing::TestParamInfo<CastPath>& info) {
     return CastPathName(info.param);
 }
 
+void SkipUnlessProcessorRuns(CastPath path) {
+    if (!ProcessorRuns(path)) {
+        GTEST_SKIP() << "this processor (or its operating system) cannot run the "
+                     << CastPathName(path) << " path";
+    }
+}
+
 testing::AssertionResult FastPassMatchesLiteral(const SweepView& view, CastPath path) {
     ViewCast cast;
     PrepareViewCast(path, view.map, view.player, view.mode, cast);

@@ -46,6 +46,17 @@ private:
 // Names parameterised tests after the cast path.
 std::string CastPathTestName(const testing::TestParamInfo<CastPath>& info);
 
+// Marks the test skipped, saying why, when this processor cannot run `path`; called from SetUp,
+// the test's body then does not run.
+void SkipUnlessProcessorRuns(CastPath path);
+
+// A test on each path the build holds (BuiltCastPaths), skipped on those this processor
+// cannot run, so that a path never passes untried.
+class OnEachBuiltPath : public testing::TestWithParam<CastPath> {
+protected:
+    void SetUp() override { SkipUnlessProcessorRuns(GetParam()); }
+};
+
 // Every column's distance bits and flags and every cell of the view, on `path` against the
 // literal pass.
 testing::AssertionResult FastPassMatchesLiteral(const SweepView& view, CastPath path);

@@ -194,6 +194,28 @@ __attribute__((target("avx2"))) void PrepareSkipsAvx2(ViewCast& view) {
     PrepareSkips(view);
 }
 #endif
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+GLOOMHALL_AVX512_TARGET void PrepareSkipsAvx512(ViewCast& view) {
+    PrepareSkips(view);
+}
+#endif
+
+void PrepareSkipsOn(CastPath path, ViewCast& view) {
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+    if (path == CastPath::Avx512) {
+        PrepareSkipsAvx512(view);
+        return;
+    }
+#endif
+#if defined(GLOOMHALL_HAS_AVX2_PATH)
+    if (path == CastPath::Avx2) {
+        PrepareSkipsAvx2(view);
+        return;
+    }
+#endif
+    (void)path;
+    PrepareSkips(view);
+}
 
 }  // namespace
 
@@ -205,15 +227,7 @@ void AimColumns(CastPath path, const PlayerState& player, ViewCast& view) {
         angles[column] = kColumnOffsets[column] + leftEdge;
     }
     LaneSineCosine(path, angles.data(), kScreenColumns, view.dirX.data(), view.dirY.data());
-#if defined(GLOOMHALL_HAS_AVX2_PATH)
-    if (path == CastPath::Avx2) {
-        PrepareSkipsAvx2(view);
-    } else {
-        PrepareSkips(view);
-    }
-#else
-    PrepareSkips(view);
-#endif
+    PrepareSkipsOn(path, view);
     view.px = player.x;
     view.py = player.y;
 }
@@ -247,13 +261,19 @@ void CastColumnsPortable(const ViewCast& view, ColumnHits& hits) {
 }
 
 void CastColumns(CastPath path, const ViewCast& view, ColumnHits& hits) {
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+    if (path == CastPath::Avx512) {
+        CastColumnsAvx512(view, hits);
+        return;
+    }
+#endif
 #if defined(GLOOMHALL_HAS_AVX2_PATH)
     if (path == CastPath::Avx2) {
         CastColumnsAvx2(view, hits);
         return;
     }
 #endif
-    // Builds without the AVX2 path never offer it (AvailableCastPaths), so only Portable is here.
+    // Builds without a vector path never offer one (AvailableCastPaths): only Portable is here.
     (void)path;
     CastColumnsPortable(view, hits);
 }

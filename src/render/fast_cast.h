@@ -65,5 +65,8 @@ void CastColumnsPortable(const ViewCast& view, ColumnHits& hits);
 #if defined(GLOOMHALL_HAS_AVX2_PATH)
 void CastColumnsAvx2(const ViewCast& view, ColumnHits& hits);
 #endif
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+void CastColumnsAvx512(const ViewCast& view, ColumnHits& hits);
+#endif
 
 void CastColumns(CastPath path, const ViewCast& view, ColumnHits& hits);

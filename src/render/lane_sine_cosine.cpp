@@ -138,6 +138,12 @@ GLOOMHALL_INLINE_IN_EACH_PATH void LaneSineCosineBody(const float* angles, int c
 }  // namespace
 
 void LaneSineCosine(CastPath path, const float* angles, int count, float* sines, float* cosines) {
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+    if (path == CastPath::Avx512) {
+        LaneSineCosineAvx512(angles, count, sines, cosines);
+        return;
+    }
+#endif
 #if defined(GLOOMHALL_HAS_AVX2_PATH)
     if (path == CastPath::Avx2) {
         LaneSineCosineAvx2(angles, count, sines, cosines);
@@ -152,6 +158,14 @@ void LaneSineCosine(CastPath path, const float* angles, int count, float* sines,
 // The same loops, vectorised by the compiler for AVX2.
 __attribute__((target("avx2"))) void LaneSineCosineAvx2(const float* angles, int count,
                                                         float* sines, float* cosines) {
+    LaneSineCosineBody(angles, count, sines, cosines);
+}
+#endif
+
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+// And for AVX-512.
+GLOOMHALL_AVX512_TARGET void LaneSineCosineAvx512(const float* angles, int count, float* sines,
+                                                  float* cosines) {
     LaneSineCosineBody(angles, count, sines, cosines);
 }
 #endif

@@ -17,3 +17,6 @@ void LaneSineCosine(CastPath path, const float* angles, int count, float* sines,
 #if defined(GLOOMHALL_HAS_AVX2_PATH)
 void LaneSineCosineAvx2(const float* angles, int count, float* sines, float* cosines);
 #endif
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+void LaneSineCosineAvx512(const float* angles, int count, float* sines, float* cosines);
+#endif

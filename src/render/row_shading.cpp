@@ -93,6 +93,12 @@ GLOOMHALL_INLINE_IN_EACH_PATH void ShadeRowsBody(ScreenBuffer& buffer, const Col
 }  // namespace
 
 void ShadeRows(ScreenBuffer& buffer, const ColumnHits& hits, ShadePalette palette, CastPath path) {
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+    if (path == CastPath::Avx512) {
+        ShadeRowsAvx512(buffer, hits, palette);
+        return;
+    }
+#endif
 #if defined(GLOOMHALL_HAS_AVX2_PATH)
     if (path == CastPath::Avx2) {
         ShadeRowsAvx2(buffer, hits, palette);
@@ -107,6 +113,14 @@ void ShadeRows(ScreenBuffer& buffer, const ColumnHits& hits, ShadePalette palett
 // The same loops, vectorised by the compiler for AVX2.
 __attribute__((target("avx2"))) void ShadeRowsAvx2(ScreenBuffer& buffer, const ColumnHits& hits,
                                                    ShadePalette palette) {
+    ShadeRowsBody(buffer, hits, palette);
+}
+#endif
+
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+// And for AVX-512.
+GLOOMHALL_AVX512_TARGET void ShadeRowsAvx512(ScreenBuffer& buffer, const ColumnHits& hits,
+                                             ShadePalette palette) {
     ShadeRowsBody(buffer, hits, palette);
 }
 #endif

@@ -12,3 +12,6 @@ void ShadeRows(ScreenBuffer& buffer, const ColumnHits& hits, ShadePalette palett
 #if defined(GLOOMHALL_HAS_AVX2_PATH)
 void ShadeRowsAvx2(ScreenBuffer& buffer, const ColumnHits& hits, ShadePalette palette);
 #endif
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+void ShadeRowsAvx512(ScreenBuffer& buffer, const ColumnHits& hits, ShadePalette palette);
+#endif

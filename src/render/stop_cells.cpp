@@ -50,6 +50,12 @@ GLOOMHALL_INLINE_IN_EACH_PATH void BuildStopCellsBody(const LevelMap& map, CastM
 }  // namespace
 
 void BuildStopCells(CastPath path, const LevelMap& map, CastMode mode, StopCells& cells) {
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+    if (path == CastPath::Avx512) {
+        BuildStopCellsAvx512(map, mode, cells);
+        return;
+    }
+#endif
 #if defined(GLOOMHALL_HAS_AVX2_PATH)
     if (path == CastPath::Avx2) {
         BuildStopCellsAvx2(map, mode, cells);
@@ -64,6 +70,14 @@ void BuildStopCells(CastPath path, const LevelMap& map, CastMode mode, StopCells
 // The same loop, vectorised by the compiler for AVX2.
 __attribute__((target("avx2"))) void BuildStopCellsAvx2(const LevelMap& map, CastMode mode,
                                                         StopCells& cells) {
+    BuildStopCellsBody(map, mode, cells);
+}
+#endif
+
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+// And for AVX-512.
+GLOOMHALL_AVX512_TARGET void BuildStopCellsAvx512(const LevelMap& map, CastMode mode,
+                                                  StopCells& cells) {
     BuildStopCellsBody(map, mode, cells);
 }
 #endif

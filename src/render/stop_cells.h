@@ -27,3 +27,6 @@ void BuildStopCells(CastPath path, const LevelMap& map, CastMode mode, StopCells
 #if defined(GLOOMHALL_HAS_AVX2_PATH)
 void BuildStopCellsAvx2(const LevelMap& map, CastMode mode, StopCells& cells);
 #endif
+#if defined(GLOOMHALL_HAS_AVX512_PATH)
+void BuildStopCellsAvx512(const LevelMap& map, CastMode mode, StopCells& cells);
+#endif
