@@ -19,6 +19,8 @@ test_packages+=(g++-mingw-w64-x86-64-posix googletest wine64 wine xvfb xdotool p
 test_packages+=(libpng-dev)
 # The window's font tests: a monospace font in bitmap sizes only, which the window passes over.
 test_packages+=(fonts-terminus-otb)
+# The WebAssembly build: Debian's emscripten (em++, offline) and node to run its programs.
+test_packages+=(emscripten nodejs)
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;

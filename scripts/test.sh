@@ -18,4 +18,5 @@ run_preset debug
 run_preset asan
 bash scripts/test-fuzz.sh
 bash scripts/test-windows.sh
+bash scripts/test-web.sh
 echo "== all test kinds passed"
