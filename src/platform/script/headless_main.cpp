@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    // Unsynchronised standard streams are faster and, for reading, report a failed read (a
-    // closed standard input, a directory) as an error instead of as the end of the script.
+    // Unsynchronised standard streams are faster and, with libstdc++ (Windows), report a failed
+    // read (a closed standard input, a directory) as an error instead of as the end of the
+    // script; elsewhere scripts are read through a DescriptorReader, which does the same.
     std::ios::sync_with_stdio(false);
     if (argc > 2) {
         return Usage(std::cerr, kUsageOrScriptError);
