@@ -21,6 +21,8 @@ test_packages+=(libpng-dev)
 test_packages+=(fonts-terminus-otb)
 # The path tests on older processors run under qemu's emulated x86-64 models.
 test_packages+=(qemu-user)
+# The WebAssembly build: Debian's emscripten (em++, offline) and node to run its programs.
+test_packages+=(emscripten nodejs)
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;

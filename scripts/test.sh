@@ -19,4 +19,5 @@ run_preset asan
 run_preset tsan
 bash scripts/test-fuzz.sh
 bash scripts/test-windows.sh
+bash scripts/test-web.sh
 echo "== all test kinds passed"

@@ -2,10 +2,10 @@
 // the short cuts of the edge test could meet.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "render/bit_cast.h"
 #include "render/corner_edges.h"
 #include "render/exact_math.h"
 #include "view_sweep.h"
@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, LongSweepPasses, testing::ValuesIn(BuiltCastPath
 TEST(EdgeCosine, DecidesLikeTheRoundedArcCosineForEveryFloatFromMinusTwoToTwo) {
     for (const std::uint32_t sign : {0u, kSignBit}) {
         for (std::uint32_t magnitude = 0; magnitude <= kTwoBits; ++magnitude) {
-            const float cosine = std::bit_cast<float>(sign | magnitude);
+            const float cosine = BitCast<float>(sign | magnitude);
             const float angle = ArcCosine(cosine);
             if (PassesBlockEdge(cosine) != (angle < kBlockEdgeAngle) ||
                 HasDefinedAngle(cosine) != (angle < kAlwaysPassingEdgeAngle)) {
@@ -47,10 +47,9 @@ TEST(EdgeCosine, DecidesLikeTheRoundedArcCosineForEveryFloatFromMinusTwoToTwo) {
 // square root rounded through double.
 TEST(CornerDistance, FloatSquareRootEqualsTheRootRoundedThroughDouble) {
     for (std::uint32_t bits = 0; bits <= kInfinityBits; ++bits) {
-        const float square = std::bit_cast<float>(bits);
+        const float square = BitCast<float>(bits);
         const float direct = std::sqrt(square);
-        if (std::bit_cast<std::uint32_t>(direct) !=
-            std::bit_cast<std::uint32_t>(SquareRoot(square))) {
+        if (BitCast<std::uint32_t>(direct) != BitCast<std::uint32_t>(SquareRoot(square))) {
             FAIL() << "square " << square << " (0x" << std::hex << bits << ")";
         }
     }

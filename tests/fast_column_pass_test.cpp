@@ -2,7 +2,6 @@
 // facts its short cuts rest on.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <random>
 
 #include "game/column_pass.h"
+#include "render/bit_cast.h"
 #include "render/corner_edges.h"
 #include "render/exact_math.h"
 #include "render/march_steps.h"
@@ -104,8 +104,7 @@ TEST(MarchDistances, AreTheRunningSumOfSteps) {
     EXPECT_EQ(kMarchDistances[0], 0.0f);
     for (int k = 1; k <= kMaxMarchSteps; ++k) {
         distance = distance + step;
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(kMarchDistances[k]),
-                  std::bit_cast<std::uint32_t>(distance))
+        ASSERT_EQ(BitCast<std::uint32_t>(kMarchDistances[k]), BitCast<std::uint32_t>(distance))
             << "step " << k;
     }
     EXPECT_FLOAT_EQ(kMarchDistances[kMaxMarchSteps], 30.000078f);

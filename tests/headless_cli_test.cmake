@@ -4,8 +4,14 @@
 # finished transcript.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-# A cross build runs the program through its emulator (wine).
+# A cross build runs the program through its emulator (wine, node).
 set(HEADLESS ${EMULATOR} ${HEADLESS})
+# node puts /dev/null in place of a closed standard stream before the program starts, so the
+# program cannot tell a closed one from an empty input or a bottomless output.
+set(closed_streams_seen TRUE)
+if(EMULATOR MATCHES "node")
+  set(closed_streams_seen FALSE)
+endif()
 set(transcript ${WORK}/transcript.out)
 set(diagnostics ${WORK}/stderr.txt)
 
@@ -122,7 +128,7 @@ set(is_a_directory "Is a directory")
 set(bad_descriptor "Bad file descriptor")
 set(file_too_large "File too large")
 set(folder_failure "read")  # Linux opens a folder and fails the first read
-if(EMULATOR)
+if(EMULATOR MATCHES "wine")
   set(folder_failure "(open|read)")  # Windows refuses to open it
   foreach(cause no_such_file is_a_directory bad_descriptor file_too_large)
     set(${cause} "[^\n]+")
@@ -166,8 +172,10 @@ if(CMAKE_HOST_UNIX)
     ERROR "line 2: expected a whole number of ticks first, found '1\\\\x00'")
   expect("directory on standard input" STATUS 2 INPUT ${WORK}/folder.txt TRANSCRIPT_EMPTY
     ERROR "^gloomhall-headless: cannot read standard input: ${is_a_directory}\n$")
-  expect("standard input closed" STATUS 2 SHELL [[exec "$@" <&-]] TRANSCRIPT_EMPTY
-    ERROR "^gloomhall-headless: cannot read standard input: ${bad_descriptor}\n$")
+  if(closed_streams_seen)
+    expect("standard input closed" STATUS 2 SHELL [[exec "$@" <&-]] TRANSCRIPT_EMPTY
+      ERROR "^gloomhall-headless: cannot read standard input: ${bad_descriptor}\n$")
+  endif()
   expect("endless zeros" STATUS 2 RUN /dev/zero TRANSCRIPT_EMPTY
     ERROR "'/dev/zero': line 1: the line is longer than 4096 bytes")
   string(REPEAT "#" 4000 comment)
@@ -175,8 +183,10 @@ if(CMAKE_HOST_UNIX)
     ERROR "^gloomhall-headless: standard input: line [0-9]+: the script is longer than 268435456 bytes")
   expect("disk full" STATUS 1 RUN ${fixture} OUTPUT /dev/full
     ERROR "^gloomhall-headless: cannot write the transcript: No space left on device\n$")
-  expect("standard output closed" STATUS 1 RUN ${fixture} SHELL [[exec "$@" >&-]]
-    ERROR "^gloomhall-headless: cannot write the transcript: ${bad_descriptor}\n$")
+  if(closed_streams_seen)
+    expect("standard output closed" STATUS 1 RUN ${fixture} SHELL [[exec "$@" >&-]]
+      ERROR "^gloomhall-headless: cannot write the transcript: ${bad_descriptor}\n$")
+  endif()
   expect("file size limit" STATUS 1 RUN ${fixture} PART_OF ${fixture_out}
     SHELL [[trap '' XFSZ && ulimit -f 64 && exec "$@"]]
     ERROR "^gloomhall-headless: cannot write the transcript: ${file_too_large}\n$")

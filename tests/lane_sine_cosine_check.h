@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "render/bit_cast.h"
 #include "render/exact_math.h"
 #include "render/lane_sine_cosine.h"
 
@@ -21,8 +21,8 @@ inline testing::AssertionResult LanesMatchScalarCalls(CastPath path,
     for (int i = 0; i < count; ++i) {
         const float sine = Sine(angles[i]);
         const float cosine = Cosine(angles[i]);
-        if (std::bit_cast<std::uint32_t>(sines[i]) != std::bit_cast<std::uint32_t>(sine) ||
-            std::bit_cast<std::uint32_t>(cosines[i]) != std::bit_cast<std::uint32_t>(cosine)) {
+        if (BitCast<std::uint32_t>(sines[i]) != BitCast<std::uint32_t>(sine) ||
+            BitCast<std::uint32_t>(cosines[i]) != BitCast<std::uint32_t>(cosine)) {
             return testing::AssertionFailure()
                    << CastPathName(path) << ": angle " << std::hexfloat << angles[i] << " gives "
                    << sines[i] << ", " << cosines[i] << " instead of " << sine << ", " << cosine;

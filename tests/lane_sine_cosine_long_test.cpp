@@ -1,13 +1,13 @@
 // The lane sine and cosine against the scalar calls on every float they work out in lanes.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "lane_sine_cosine_check.h"
+#include "render/bit_cast.h"
 #include "view_sweep.h"
 
 namespace {
@@ -24,7 +24,7 @@ protected:
 
 TEST_P(EveryFloatUpToTheBound, LanesMatchTheScalarCalls) {
     const auto [path, negative, slice] = GetParam();
-    const std::uint64_t floats = std::uint64_t{std::bit_cast<std::uint32_t>(kLaneAngleBound)} + 1;
+    const std::uint64_t floats = std::uint64_t{BitCast<std::uint32_t>(kLaneAngleBound)} + 1;
     const std::uint64_t first = floats * static_cast<std::uint64_t>(slice) / kSlices;
     const std::uint64_t end = floats * static_cast<std::uint64_t>(slice + 1) / kSlices;
     const std::uint32_t sign = negative ? kSignBit : 0u;
@@ -32,7 +32,7 @@ TEST_P(EveryFloatUpToTheBound, LanesMatchTheScalarCalls) {
     for (std::uint64_t block = first; block < end; block += kBlock) {
         angles.clear();
         for (std::uint64_t bits = block; bits < end && bits < block + kBlock; ++bits) {
-            angles.push_back(std::bit_cast<float>(sign | static_cast<std::uint32_t>(bits)));
+            angles.push_back(BitCast<float>(sign | static_cast<std::uint32_t>(bits)));
         }
         ASSERT_TRUE(LanesMatchScalarCalls(path, angles));
     }

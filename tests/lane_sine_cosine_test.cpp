@@ -3,13 +3,13 @@
 // (The long tests check every float up to the bound.)
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "lane_sine_cosine_check.h"
+#include "render/bit_cast.h"
 #include "view_sweep.h"
 
 namespace {
@@ -21,10 +21,10 @@ class LaneSineCosinePaths : public OnEachBuiltPath {};
 
 TEST_P(LaneSineCosinePaths, MatchScalarCallsOnEveryThousandthFloatBeyondTheBound) {
     std::vector<float> angles;
-    const std::uint32_t last = std::bit_cast<std::uint32_t>(kLaneAngleBound) + (1u << 24);
+    const std::uint32_t last = BitCast<std::uint32_t>(kLaneAngleBound) + (1u << 24);
     for (std::uint32_t bits = 0; bits <= last; bits += 1009) {
-        angles.push_back(std::bit_cast<float>(bits));
-        angles.push_back(-std::bit_cast<float>(bits));
+        angles.push_back(BitCast<float>(bits));
+        angles.push_back(-BitCast<float>(bits));
     }
     EXPECT_TRUE(LanesMatchScalarCalls(GetParam(), angles));
 }

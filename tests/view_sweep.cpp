@@ -1,10 +1,10 @@
 #include "view_sweep.h"
 
-#include <bit>
 #include <cmath>
 #include <sstream>
 
 #include "game/column_pass.h"
+#include "render/bit_cast.h"
 #include "render/ray_caster.h"
 #include "render/screen_buffer.h"
 
@@ -45,7 +45,7 @@ LevelMap WithBlocksShot(LevelMap map, std::mt19937& random) {
 
 std::string Bits(float value) {
     std::ostringstream text;
-    text << value << " (0x" << std::hex << std::bit_cast<std::uint32_t>(value) << ")";
+    text << value << " (0x" << std::hex << BitCast<std::uint32_t>(value) << ")";
     return text.str();
 }
 
@@ -55,7 +55,7 @@ std::string DescribeHit(const ColumnHit& hit) {
 }
 
 bool SameHit(const ColumnHit& a, const ColumnHit& b) {
-    return std::bit_cast<std::uint32_t>(a.distance) == std::bit_cast<std::uint32_t>(b.distance) &&
+    return BitCast<std::uint32_t>(a.distance) == BitCast<std::uint32_t>(b.distance) &&
            a.wallEdge == b.wallEdge && a.breakableEdge == b.breakableEdge && a.phantom == b.phantom;
 }
 

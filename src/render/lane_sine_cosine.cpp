@@ -5,10 +5,10 @@
 // the scalar call itself. The long tests compare every float up to the bound, both signs.
 #include "render/lane_sine_cosine.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "render/bit_cast.h"
 #include "render/exact_math.h"
 
 namespace {
@@ -59,11 +59,11 @@ constexpr std::uint64_t kSignBit = 0x8000000000000000u;
 // for each path.
 
 GLOOMHALL_INLINE_IN_EACH_PATH std::uint64_t Bits(double value) {
-    return std::bit_cast<std::uint64_t>(value);
+    return BitCast<std::uint64_t>(value);
 }
 
 GLOOMHALL_INLINE_IN_EACH_PATH double FromBits(std::uint64_t bits) {
-    return std::bit_cast<double>(bits);
+    return BitCast<double>(bits);
 }
 
 // 1 when `bits` (below 2^63) exceeds `limit`, else 0.

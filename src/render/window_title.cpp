@@ -1,6 +1,7 @@
 #include "render/window_title.h"
 
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -19,12 +20,19 @@ struct RateText {
 RateText RateOf(float dt) {
     const float rate = 1.0f / dt;
     // to_chars with a precision formats exactly as printf's %g in the C locale, which is what
-    // a default stream does, independently of the platform's C library.
+    // a default stream does, independently of the platform's C library and of the locale.
     RateText text{};
+#if defined(__cpp_lib_to_chars)
     const auto result =
         std::to_chars(text.digits, text.digits + kRateCharacters, static_cast<double>(rate),
                       std::chars_format::general, kRatePrecision);
     text.length = static_cast<int>(result.ptr - text.digits);
+#else
+    // A standard library without floating-point to_chars (emscripten's libc++): its C library
+    // knows the C locale only, where snprintf's %g gives the same correctly rounded digits.
+    text.length = std::snprintf(text.digits, kRateCharacters, "%.*g", kRatePrecision,
+                                static_cast<double>(rate));
+#endif
     return text;
 }
 

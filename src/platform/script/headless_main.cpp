@@ -9,6 +9,10 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
+
+#include "platform/script/descriptor_reader.h"
 #endif
 
 #include "flow/entry.h"
@@ -41,15 +45,21 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    // Unsynchronised standard streams are faster and, for reading, report a failed read (a
-    // closed standard input, a directory) as an error instead of as the end of the script.
+    // Unsynchronised standard streams are faster and, with libstdc++ (Windows), report a failed
+    // read (a closed standard input, a directory) as an error instead of as the end of the
+    // script; elsewhere scripts are read through a DescriptorReader, which does the same.
     std::ios::sync_with_stdio(false);
     if (argc > 2) {
         return Usage(std::cerr, kUsageOrScriptError);
     }
     std::string scriptName = "standard input";
+#ifdef _WIN32
+    // libstdc++'s file buffers throw when a read fails.
     std::ifstream file;
     std::istream* in = &std::cin;
+#else
+    int descriptor = STDIN_FILENO;
+#endif
     if (argc == 2) {
         const std::string argument = argv[1];
         if (argument == "-h" || argument == "--help") {
@@ -57,14 +67,25 @@ int main(int argc, char** argv) {
         }
         scriptName = "script " + Quoted(argument, kQuotedPathBytes);
         errno = 0;
+#ifdef _WIN32
         file.open(argument, std::ios::binary);
-        if (!file) {
+        const bool opened = static_cast<bool>(file);
+        in = &file;
+#else
+        descriptor = OpenForReading(argument);
+        const bool opened = descriptor >= 0;
+#endif
+        if (!opened) {
             return ScriptFault("cannot open " + scriptName + ": " +
                                std::generic_category().message(errno) +
                                "; give the path of a readable script file");
         }
-        in = &file;
     }
+#ifndef _WIN32
+    DescriptorReader bytes(descriptor);
+    std::istream scriptStream(&bytes);
+    std::istream* in = &scriptStream;
+#endif
     Script script;
     try {
         script = ReadScript(*in);

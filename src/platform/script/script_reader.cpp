@@ -141,7 +141,9 @@ bool Refill(ScriptSource& source) {
     }
     const std::int64_t wanted = std::min(kChunkBytes, source.maxBytes - source.taken + 1);
     source.chunk.resize(static_cast<std::size_t>(wanted));
-    const auto count = static_cast<std::int64_t>(source.bytes.sgetn(source.chunk.data(), wanted));
+    // At most one chunk, so it fits a streamsize of 32 bits (WebAssembly) too.
+    const auto count = static_cast<std::int64_t>(
+        source.bytes.sgetn(source.chunk.data(), static_cast<std::streamsize>(wanted)));
     source.chunk.resize(static_cast<std::size_t>(count));
     source.at = 0;
     source.taken += count;
