@@ -1290,8 +1290,8 @@ TEST_P(LargeSoundFile, IsRefusedAndSignalsActAtOnce) {
 INSTANTIATE_TEST_SUITE_P(StartUp, LargeSoundFile, testing::ValuesIn(kLargeSoundCases),
                          RowName<LargeSoundCase>);
 
-// A key-up that reaches the game in two reads 70 ms apart, as over a slow link: W stops, the
-// record's digits choose no weapon, and its ESC alone does not end the game.
+// A key-up that reaches the game in two reads 70 ms apart, as over a slow link: the key stops,
+// the record's digits choose no weapon, and its ESC alone does not end the game.
 const TestKey kTwo{"50", "2", 0x32, 0x03, '2', 0};
 constexpr int kKeyUpTailAfterMs = 70;
 // The shotgun's picture, the larger of the two, drawn over rows 27 to 39 from column 80.
@@ -1332,16 +1332,15 @@ TEST_P(SplitKeyUp, StopsTheKeyAndTypesNothing) {
     const Screen shotgun = WeaponArea(game.Rows());
     ASSERT_NE(shotgun, pistol) << "2 chose the shotgun";
 
-    // W walks from (6, 20) toward the wall in row 22 at five cells a second: held on, it crosses
-    // into row 21 within 200 ms; released after about 70 ms, it stays in row 20.
-    const std::string keyUp = KeyEventBytes(row.keys, kW, KeyEvent::Release);
+    // LEFT turns the view for as long as the game takes it to be down: a lost key-up would turn
+    // it for ever, however late a busy machine passes the tail on (a walk would end at a wall).
+    const std::string keyUp = KeyEventBytes(row.keys, kLeft, KeyEvent::Release);
     const std::size_t split = keyUp.find(row.splitAfter) + row.splitAfter.size();
-    game.Send(KeyEventBytes(row.keys, kW, KeyEvent::Press) + keyUp.substr(0, split));
+    game.Send(KeyEventBytes(row.keys, kLeft, KeyEvent::Press) + keyUp.substr(0, split));
     game.Pump(kKeyUpTailAfterMs);
     game.Send(keyUp.substr(split));
     game.Settle();
-    EXPECT_EQ(game.MapMark(), std::make_pair(6, 20)) << "W walked on after its key-up";
-    EXPECT_TRUE(game.StaysStill()) << "W still walks";
+    EXPECT_TRUE(game.StaysStill()) << "LEFT still turns after its key-up";
     EXPECT_EQ(WeaponArea(game.Rows()), shotgun) << "the key-up chose a weapon";
     EXPECT_FALSE(game.WaitForExit(100).has_value()) << "the key-up ended the game";
 
