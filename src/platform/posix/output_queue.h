@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+// Emptied once drained, so that what comes next can be appended to `bytes` directly.
 struct OutputQueue {
     std::string bytes;
     std::size_t sent = 0;  // how much of `bytes` the terminal has taken
@@ -20,10 +21,6 @@ inline std::string_view UnsentBytes(const OutputQueue& queue) {
 }
 
 inline void Enqueue(OutputQueue& queue, std::string_view bytes) {
-    if (QueueDrained(queue)) {
-        queue.bytes.clear();
-        queue.sent = 0;
-    }
     queue.bytes += bytes;
 }
 

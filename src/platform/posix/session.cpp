@@ -1,8 +1,8 @@
 #include "platform/posix/session.h"
 
 #include <termios.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>

@@ -34,7 +34,8 @@ TerminalSize QueryTerminalSize();
 // The queue itself, for the painter, which composes into it once it has been drained.
 OutputQueue& TerminalOutput();
 
-// Writes as much of `bytes` as the terminal takes now, past the queue; returns how much it took.
+// How the queue is sent: writes as much of `bytes` as the terminal takes now and returns how
+// much it took. Everything else goes through the queue.
 std::size_t WriteToTerminalNow(std::string_view bytes);
 
 void QueueOutput(std::string_view bytes);
