@@ -208,6 +208,36 @@ TEST(Painter, UnfinishedUpdateIsFinishedBeforeANewOneIsComposed) {
     EXPECT_EQ(FirstDifference(terminal.Rows(), ExpectedRows(frame, painter.size)), "");
 }
 
+TEST(Painter, BytesQueuedBeforeAnUpdateGoOutWholeBeforeItIsComposed) {
+    Painter painter;
+    const int screen = CreatePainterScreen(painter);
+    ActivatePainterScreen(painter, screen);
+    Frame frame;
+    frame.fill(u'a');
+    WritePainterScreen(painter, screen, frame.data(), kScreenCells);
+    OutputQueue queue;
+    const std::string focusReportsOn = "\x1b[?1004h";  // queued by the session before the frame
+    Enqueue(queue, focusReportsOn);
+    std::string stream;
+    // A terminal that takes 3 bytes per call: the first call takes a part of the mode only.
+    auto slow = [&](std::string_view bytes) {
+        const std::size_t taken = std::min<std::size_t>(bytes.size(), 3);
+        stream.append(bytes.substr(0, taken));
+        return taken;
+    };
+    std::int64_t now = 0;
+    ServicePainter(painter, queue, now, true, slow);
+    EXPECT_TRUE(painter.frameThrottle.changed) << "no update composed behind unsent bytes";
+    while (!QueueDrained(queue) || painter.frameThrottle.changed) {
+        now += kMinUpdateIntervalTicks;
+        ServicePainter(painter, queue, now, false, slow);
+    }
+    EXPECT_EQ(stream.substr(0, focusReportsOn.size()), focusReportsOn);
+    EmulatedTerminal terminal(kScreenRows, kScreenColumns);
+    terminal.Feed(stream);
+    EXPECT_EQ(FirstDifference(terminal.Rows(), ExpectedRows(frame, painter.size)), "");
+}
+
 TEST(Painter, TitleIsCoalescedToTheLatestText) {
     Painter painter;
     OutputQueue queue;

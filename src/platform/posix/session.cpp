@@ -49,8 +49,9 @@ void PrepareRestoreBytes() {
     if (theSession.screenTaken) {
         bytes += kGiveBackScreen;
     }
-    theSession.restoreLength = std::min(bytes.size(), kRestoreBytesCapacity);
-    std::memcpy(theSession.restoreBytes, bytes.data(), theSession.restoreLength);
+    const std::size_t length = std::min(bytes.size(), kRestoreBytesCapacity);
+    std::memcpy(theSession.restoreBytes, bytes.data(), length);
+    theSession.restoreLength = length;
 }
 
 std::string_view RestoreBytes() {
