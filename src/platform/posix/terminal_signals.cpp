@@ -34,6 +34,8 @@ constexpr int kCrashSignalCount = static_cast<int>(std::size(kCrashSignals));
 // Room for the crash handler when the stack itself overflowed, and for the handler it passes the
 // fault on to.
 constexpr std::size_t kCrashStackBytes = 256 * 1024;
+// Exit status for Ctrl+C, as shells report a process ended by SIGINT.
+constexpr int kInterruptExitStatus = 130;
 // A process ended by a signal reports this plus the signal's number.
 constexpr int kEndedBySignalStatusBase = 128;
 

@@ -53,6 +53,3 @@ sigset_t LeaveRecordedSignalsToOtherThreads();
 
 // Unblocks `signals` in the calling thread.
 void ReceiveSignalsHere(const sigset_t& signals);
-
-// Exit status for Ctrl+C, as shells report a process ended by SIGINT.
-inline constexpr int kInterruptExitStatus = 130;
