@@ -64,8 +64,8 @@ bool TakeProbeAnswer(TerminalFeatures& features, const InputEvent& event) {
     }
 }
 
-// Turned off in the reverse order: the keyboard flags are popped while the alternate screen they
-// belong to is still shown.
+// Off in the reverse order of on. The session gives the screen back only after them: the
+// keyboard flags belong to the alternate screen, and are popped while it is shown.
 ModeSwitch GameModes(const TerminalFeatures& features) {
     const ModeSwitch keys = KeyReportModes(features);
     return {std::string(kSaveTitle) + kFocusReportingOn + keys.on,
