@@ -57,18 +57,26 @@ ScreenHandle CreateScreen();
 
 void ActivateScreen(ScreenHandle screen);
 // Makes `screen` the visible buffer in place of the normal console or the previous buffer.
-// What it shows appears at once; nothing is drawn over it until the next WriteScreen.
+// What it shows appears at once: it has reached the display, after everything presented before
+// it, when the call returns. Nothing is drawn over it until the next WriteScreen.
 
 void WriteScreen(ScreenHandle screen, const char16_t* cells, int count);
 // Places `count` cells (at most kScreenCells) row after row from the top-left cell of `screen`.
-// A cell holding 0 shows as an empty cell. The caller's array is not kept.
+// A cell holding 0 shows as an empty cell. The caller's array is not kept. Cells written to the
+// visible buffer reach the display at most once per display refresh, the newest winning: at this
+// call when a refresh has passed since the previous update, else at the first ClockNow after
+// one has (a terminal that is slow to read gets them once it has taken the update before). Cells
+// overwritten meanwhile may never be shown. A backend without such a pace shows them at once.
 
 void SetWindowTitle(const char16_t* title);
-// Sets the window title to the zero-terminated text `title`. The text is copied.
+// Sets the window title to the zero-terminated text `title`. The text is copied. Titles reach the
+// display at most once per kTitleIntervalTicks (update_throttle.h), the newest winning: by the
+// first ClockNow after that interval has passed since the previous one did. A backend without
+// such a pace sets it at once.
 
 void ClearConsole();
 // Clears the normal console (used only before any screen buffer exists) and puts the cursor at
-// its top-left corner.
+// its top-left corner. The cleared console is visible before the call returns.
 
 void PrintText(const char* text);
 // Writes narrow text to the normal console at the cursor, with no line end. It is visible

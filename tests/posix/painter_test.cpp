@@ -83,11 +83,11 @@ std::string FirstDifference(const std::vector<std::u16string>& shown,
     return "";
 }
 
-// Paints what is due at `now` into the emulator; returns the bytes written.
-std::size_t Paint(Painter& painter, EmulatedTerminal& terminal, std::int64_t now,
-                  bool force = true) {
+// Paints what is due at `now` into the emulator, through `queue`; returns the bytes written.
+std::size_t Paint(Painter& painter, OutputQueue& queue, EmulatedTerminal& terminal,
+                  std::int64_t now, bool force = true) {
     std::size_t written = 0;
-    ServicePainter(painter, now, force, [&](std::string_view bytes) {
+    ServicePainter(painter, queue, now, force, [&](std::string_view bytes) {
         terminal.Feed(bytes);
         written += bytes.size();
         return bytes.size();
@@ -110,6 +110,7 @@ TEST_P(RandomFrameSequences, EmulatorShowsEveryFrameAfterThePaintersBytes) {
         WritePainterScreen(painter, screens[screen], frames[screen].data(), kScreenCells);
     }
     EmulatedTerminal terminal(kScreenRows, kScreenColumns);
+    OutputQueue queue;
     int active = 0;
     ActivatePainterScreen(painter, screens[active]);
     std::int64_t now = 0;
@@ -128,7 +129,7 @@ TEST_P(RandomFrameSequences, EmulatorShowsEveryFrameAfterThePaintersBytes) {
             WritePainterScreen(painter, screens[target], frames[target].data(), kScreenCells);
         }
         now += kMinUpdateIntervalTicks;
-        Paint(painter, terminal, now);
+        Paint(painter, queue, terminal, now);
         ASSERT_EQ(FirstDifference(terminal.Rows(), ExpectedRows(frames[active], painter.size)), "")
             << "step " << step;
     }
@@ -142,12 +143,13 @@ TEST(Painter, RepeatedFrameWritesNothing) {
     painter.synchronizedOutput = true;
     const int screen = CreatePainterScreen(painter);
     EmulatedTerminal terminal(kScreenRows, kScreenColumns);
+    OutputQueue queue;
     ActivatePainterScreen(painter, screen);
     const Frame frame = RandomFrame(random);
     WritePainterScreen(painter, screen, frame.data(), kScreenCells);
-    EXPECT_GT(Paint(painter, terminal, kMinUpdateIntervalTicks), 0u);
+    EXPECT_GT(Paint(painter, queue, terminal, kMinUpdateIntervalTicks), 0u);
     WritePainterScreen(painter, screen, frame.data(), kScreenCells);
-    EXPECT_EQ(Paint(painter, terminal, 2 * kMinUpdateIntervalTicks), 0u);
+    EXPECT_EQ(Paint(painter, queue, terminal, 2 * kMinUpdateIntervalTicks), 0u);
 }
 
 TEST(Painter, NeverSendsControlCodesFromCells) {
@@ -163,16 +165,17 @@ TEST(Painter, SendsAtMostOneUpdatePerIntervalAndTheNewestFrameWins) {
     Painter painter;
     const int screen = CreatePainterScreen(painter);
     EmulatedTerminal terminal(kScreenRows, kScreenColumns);
+    OutputQueue queue;
     ActivatePainterScreen(painter, screen);
-    Paint(painter, terminal, 0);
+    Paint(painter, queue, terminal, 0);
     Frame older;
     older.fill(u'a');
     Frame newer;
     newer.fill(u'b');
     WritePainterScreen(painter, screen, older.data(), kScreenCells);
-    EXPECT_EQ(Paint(painter, terminal, kMinUpdateIntervalTicks - 1, false), 0u);
+    EXPECT_EQ(Paint(painter, queue, terminal, kMinUpdateIntervalTicks - 1, false), 0u);
     WritePainterScreen(painter, screen, newer.data(), kScreenCells);
-    EXPECT_GT(Paint(painter, terminal, kMinUpdateIntervalTicks, false), 0u);
+    EXPECT_GT(Paint(painter, queue, terminal, kMinUpdateIntervalTicks, false), 0u);
     EXPECT_EQ(FirstDifference(terminal.Rows(), ExpectedRows(newer, painter.size)), "");
 }
 
@@ -181,6 +184,7 @@ TEST(Painter, UnfinishedUpdateIsFinishedBeforeANewOneIsComposed) {
     Painter painter;
     const int screen = CreatePainterScreen(painter);
     EmulatedTerminal terminal(kScreenRows, kScreenColumns);
+    OutputQueue queue;
     ActivatePainterScreen(painter, screen);
     std::int64_t now = 0;
     Frame frame = RandomFrame(random);
@@ -190,22 +194,53 @@ TEST(Painter, UnfinishedUpdateIsFinishedBeforeANewOneIsComposed) {
         WritePainterScreen(painter, screen, frame.data(), kScreenCells);
         now += kMinUpdateIntervalTicks;
         // A slow terminal that takes at most 700 bytes per call.
-        ServicePainter(painter, now, false, [&](std::string_view bytes) {
+        ServicePainter(painter, queue, now, false, [&](std::string_view bytes) {
             const std::size_t taken = std::min<std::size_t>(bytes.size(), 700);
             stream.append(bytes.substr(0, taken));
             return taken;
         });
     }
     terminal.Feed(stream);
-    while (OutputInFlight(painter) || painter.frameThrottle.changed) {
+    while (!QueueDrained(queue) || painter.frameThrottle.changed) {
         now += kMinUpdateIntervalTicks;
-        Paint(painter, terminal, now, false);
+        Paint(painter, queue, terminal, now, false);
     }
+    EXPECT_EQ(FirstDifference(terminal.Rows(), ExpectedRows(frame, painter.size)), "");
+}
+
+TEST(Painter, BytesQueuedBeforeAnUpdateGoOutWholeBeforeItIsComposed) {
+    Painter painter;
+    const int screen = CreatePainterScreen(painter);
+    ActivatePainterScreen(painter, screen);
+    Frame frame;
+    frame.fill(u'a');
+    WritePainterScreen(painter, screen, frame.data(), kScreenCells);
+    OutputQueue queue;
+    const std::string focusReportsOn = "\x1b[?1004h";  // queued by the session before the frame
+    Enqueue(queue, focusReportsOn);
+    std::string stream;
+    // A terminal that takes 3 bytes per call: the first call takes a part of the mode only.
+    auto slow = [&](std::string_view bytes) {
+        const std::size_t taken = std::min<std::size_t>(bytes.size(), 3);
+        stream.append(bytes.substr(0, taken));
+        return taken;
+    };
+    std::int64_t now = 0;
+    ServicePainter(painter, queue, now, true, slow);
+    EXPECT_TRUE(painter.frameThrottle.changed) << "no update composed behind unsent bytes";
+    while (!QueueDrained(queue) || painter.frameThrottle.changed) {
+        now += kMinUpdateIntervalTicks;
+        ServicePainter(painter, queue, now, false, slow);
+    }
+    EXPECT_EQ(stream.substr(0, focusReportsOn.size()), focusReportsOn);
+    EmulatedTerminal terminal(kScreenRows, kScreenColumns);
+    terminal.Feed(stream);
     EXPECT_EQ(FirstDifference(terminal.Rows(), ExpectedRows(frame, painter.size)), "");
 }
 
 TEST(Painter, TitleIsCoalescedToTheLatestText) {
     Painter painter;
+    OutputQueue queue;
     std::string sent;
     auto capture = [&](std::string_view bytes) {
         sent.append(bytes);
@@ -213,18 +248,18 @@ TEST(Painter, TitleIsCoalescedToTheLatestText) {
     };
     const std::int64_t start = 1000 * kTitleIntervalTicks;
     SetPainterTitle(painter, u"first");
-    ServicePainter(painter, start, false, capture);
+    ServicePainter(painter, queue, start, false, capture);
     EXPECT_EQ(sent, "\x1b]2;first\x1b\\");
     sent.clear();
     SetPainterTitle(painter, u"second");
     SetPainterTitle(painter, u"third");
-    ServicePainter(painter, start + kTitleIntervalTicks - 1, false, capture);
+    ServicePainter(painter, queue, start + kTitleIntervalTicks - 1, false, capture);
     EXPECT_EQ(sent, "");
-    ServicePainter(painter, start + kTitleIntervalTicks, false, capture);
+    ServicePainter(painter, queue, start + kTitleIntervalTicks, false, capture);
     EXPECT_EQ(sent, "\x1b]2;third\x1b\\");
     sent.clear();
     SetPainterTitle(painter, u"third");
-    ServicePainter(painter, start + 3 * kTitleIntervalTicks, false, capture);
+    ServicePainter(painter, queue, start + 3 * kTitleIntervalTicks, false, capture);
     EXPECT_EQ(sent, "") << "an unchanged title is not sent again";
 }
 

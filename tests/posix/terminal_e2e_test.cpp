@@ -169,6 +169,7 @@ struct Launch {
     int ignoredSignal = 0;         // a signal ignored from the start (SIGHUP under nohup, say)
     std::string audioDevice = "";  // a file for SDL's disk driver (a FIFO never opens)
     std::string startFolder = "";  // where the game starts; the test's own when empty
+    std::string preload = "";      // a library loaded into the game before its own
 };
 
 int Count(const std::string& text, const std::string& part) {
@@ -599,6 +600,16 @@ private:
         if (!launch.audioDevice.empty()) {
             setenv("SDL_AUDIODRIVER", "disk", 1);
             setenv("SDL_DISKAUDIOFILE", launch.audioDevice.c_str(), 1);
+        }
+        if (!launch.preload.empty()) {
+            setenv("LD_PRELOAD", launch.preload.c_str(), 1);
+            // A sanitizer's runtime would otherwise insist on being loaded first.
+            const char* const sanitizerOptions = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS",
+                   ((sanitizerOptions != nullptr ? std::string(sanitizerOptions) + ":" : "") +
+                    "verify_asan_link_order=0")
+                       .c_str(),
+                   1);
         }
         if (launch.throughShell) {
             setenv("PS1", "$ ", 1);
@@ -1351,6 +1362,21 @@ TEST_P(SplitKeyUp, StopsTheKeyAndTypesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, SplitKeyUp, testing::ValuesIn(kSplitKeyUpCases),
                          RowName<SplitKeyUpCase>);
+
+#ifdef __linux__
+// A terminal that refuses raw mode: the game says what failed, ends with status 1, and has taken
+// neither the screen nor the settings.
+TEST(TerminalRefusingItsSettings, SaysWhatFailedAndExitsWithStatus1) {
+    GameInTerminal game(TerminalOf(Keys::KittyProtocol),
+                        Launch{.preload = REFUSE_TERMINAL_SETTINGS_LIBRARY});
+    ASSERT_NO_FATAL_FAILURE(game.ExpectEnd(ExitedWith(1)));
+    EXPECT_NE(game.Output().find("gloomhall: cannot put the terminal in raw mode"),
+              std::string::npos)
+        << game.Output();
+    EXPECT_EQ(Count(game.Output(), "\x1b[?1049h"), 0) << "the screen was never taken";
+    game.ExpectTerminalRestored();
+}
+#endif
 
 TEST(NotATerminal, SaysSoAndExitsWithStatus1) {
     FILE* run = popen(GLOOMHALL_EXECUTABLE " </dev/null 2>&1", "r");

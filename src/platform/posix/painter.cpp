@@ -59,25 +59,17 @@ void InvalidateTerminal(Painter& painter, TerminalSize size) {
     painter.size = size;
     painter.shown.valid = false;
     MarkChanged(painter.frameThrottle);
-    painter.output.clear();  // a half-sent update is superseded by the repaint
-    painter.outputWritten = 0;
     painter.titleThrottle.changed = !painter.sentTitle.empty() || !painter.wantedTitle.empty();
     painter.sentTitle.clear();
 }
 
-bool OutputInFlight(const Painter& painter) {
-    return painter.outputWritten < painter.output.size();
-}
-
-void painter_detail::ComposeDueUpdate(Painter& painter, std::int64_t now, bool force) {
-    painter.output.clear();
-    painter.outputWritten = 0;
+void ComposeDueUpdate(Painter& painter, std::int64_t now, bool force, std::string& out) {
     if (TakeDueUpdate(painter.frameThrottle, now, force)) {
         ComposeFrameUpdate(painter.shown, ShownCells(painter.console).data(), painter.size,
-                           painter.synchronizedOutput, painter.output);
+                           painter.synchronizedOutput, out);
     }
     if (TakeDueUpdate(painter.titleThrottle, now)) {
-        AppendTitle(painter.output, painter.wantedTitle);
+        AppendTitle(out, painter.wantedTitle);
         painter.sentTitle = painter.wantedTitle;
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/console_model.h"
 #include "platform/posix/clock.h"
 #include "platform/posix/frame_diff.h"
+#include "platform/posix/output_queue.h"
 #include "platform/update_throttle.h"
 
 inline constexpr std::int64_t kMinUpdateIntervalTicks =
@@ -23,8 +24,6 @@ struct Painter {
     UpdateThrottle titleThrottle{kTitleIntervalTicks};
     std::u16string wantedTitle;
     std::u16string sentTitle;
-    std::string output;             // the update in flight
-    std::size_t outputWritten = 0;  // how much of it the terminal has taken
 };
 
 int CreatePainterScreen(Painter& painter);
@@ -37,26 +36,18 @@ void PrintToPainterConsole(Painter& painter, const char* text);
 // The terminal changed size, or its contents are unknown (after a resume): repaint everything.
 void InvalidateTerminal(Painter& painter, TerminalSize size);
 
-// Composes the next update when one is due and hands what the terminal will take to `write`,
-// which returns the count of bytes taken. `force` skips the refresh-interval wait.
+// Appends the update due at `now` to `out`, if one is. `force` skips the refresh-interval wait.
+void ComposeDueUpdate(Painter& painter, std::int64_t now, bool force, std::string& out);
+
+// Sends what `queue` still holds, as much as the terminal takes now (`write` returns how much),
+// and composes the next update into it only once it has been drained: updates never queue up
+// behind a slow terminal, the newest frame wins.
 template <typename WriteNow>
-void ServicePainter(Painter& painter, std::int64_t now, bool force, WriteNow write);
-
-// True while an update has been composed that the terminal has not taken whole.
-bool OutputInFlight(const Painter& painter);
-
-namespace painter_detail {
-void ComposeDueUpdate(Painter& painter, std::int64_t now, bool force);
-}
-
-template <typename WriteNow>
-void ServicePainter(Painter& painter, std::int64_t now, bool force, WriteNow write) {
-    if (!OutputInFlight(painter)) {
-        painter_detail::ComposeDueUpdate(painter, now, force);
-    }
-    if (OutputInFlight(painter)) {
-        const std::string_view rest =
-            std::string_view(painter.output).substr(painter.outputWritten);
-        painter.outputWritten += write(rest);
+void ServicePainter(Painter& painter, OutputQueue& queue, std::int64_t now, bool force,
+                    WriteNow write) {
+    SendWhatIsTaken(queue, write);
+    if (QueueDrained(queue)) {
+        ComposeDueUpdate(painter, now, force, queue.bytes);
+        SendWhatIsTaken(queue, write);
     }
 }

@@ -2,12 +2,12 @@
 // and the painter.
 #include "platform/posix/terminal_platform.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +17,9 @@
 #include "platform/posix/keyboard.h"
 #include "platform/posix/painter.h"
 #include "platform/posix/session.h"
+#include "platform/posix/terminal_io.h"
+#include "platform/posix/terminal_signals.h"
+#include "platform/process_end.h"
 
 namespace {
 
@@ -35,27 +38,23 @@ TerminalBackend& Backend() {
     return backend;
 }
 
-std::size_t WriteNow(std::string_view bytes) {
-    return WriteToTerminalNow(bytes);
+// Sends what the terminal takes now; an update is composed only once all before it has gone.
+void Paint(TerminalBackend& backend, std::int64_t now, bool force) {
+    ServicePainter(backend.painter, TerminalOutput(), now, force, WriteToTerminalNow);
 }
 
-// Brings the terminal up to date with the shown cells before returning: what is in flight
-// first, then a new update, both written whole.
+// Brings the terminal up to date with the shown cells before returning: what is queued first,
+// then a new update, both sent whole.
 void PaintNow(TerminalBackend& backend, std::int64_t now) {
-    Painter& painter = backend.painter;
-    for (int update = 0; update < 2; ++update) {
-        ServicePainter(painter, now, true, WriteNow);
-        if (OutputInFlight(painter)) {
-            WriteToTerminal(std::string_view(painter.output).substr(painter.outputWritten));
-            painter.outputWritten = painter.output.size();
-        }
-    }
+    FlushOutput();
+    Paint(backend, now, true);
+    FlushOutput();
 }
 
-// After a resize or a resume: everything painted anew.
+// After a resize or a resume: everything painted anew, behind what is already queued.
 void Repaint(TerminalBackend& backend, std::int64_t now) {
     InvalidateTerminal(backend.painter, QueryTerminalSize());
-    ServicePainter(backend.painter, now, true, WriteNow);
+    Paint(backend, now, true);
 }
 
 void Suspend(TerminalBackend& backend) {
@@ -107,7 +106,7 @@ void TakeInput(TerminalBackend& backend, std::int64_t now) {
 
 // Waits until `deadline`, or less when something arrives, and takes it in.
 void AwaitInput(TerminalBackend& backend, std::int64_t deadline, int wakeFd = -1) {
-    WaitForTerminal(deadline, wakeFd);
+    WaitForTerminal(deadline, SignalWakeFd(), wakeFd);
     TakeInput(backend, MonotonicTicks());
 }
 
@@ -119,7 +118,7 @@ TerminalFeatures ProbeTerminal(TerminalBackend& backend) {
     std::vector<InputEvent> events;
     const std::int64_t deadline = MonotonicTicks() + kProbeWait;
     while (MonotonicTicks() < deadline) {
-        WaitForTerminal(deadline);
+        WaitForTerminal(deadline, SignalWakeFd());
         HandleSignals(backend, MonotonicTicks());
         events.clear();
         DecodeInput(decoder, ReadFromTerminal(), MonotonicTicks(), events);
@@ -142,13 +141,14 @@ void StartTerminalPlatform() {
             "directly in a terminal window of at least 120 x 40, not through a pipe or "
             "redirection\n",
             stderr);
-        std::exit(kNotATerminalStatus);
+        EndProcessNow(kNotATerminalStatus);
     }
     std::string error;
     if (!OpenTerminalSession(error)) {
         std::fprintf(stderr, "gloomhall: %s\n", error.c_str());
-        std::exit(kNotATerminalStatus);
+        EndProcessNow(kNotATerminalStatus);
     }
+    ClaimSeamThread();
     TerminalBackend& backend = Backend();
     const TerminalFeatures features = ProbeTerminal(backend);
     // The modes that report releases send every key as an escape sequence.
@@ -165,6 +165,9 @@ void RunWatchingTheTerminal(const std::function<void()>& job) {
     if (pipe(done) != 0) {
         job();
         return;
+    }
+    for (const int end : done) {
+        fcntl(end, F_SETFD, FD_CLOEXEC);  // the job may start programs: not theirs to keep
     }
     // The job stays on this thread: libraries keep per-thread data of the thread that starts
     // them, which a short-lived thread would leave behind. Signals go to the watcher: in the
@@ -190,10 +193,12 @@ void RunWatchingTheTerminal(const std::function<void()>& job) {
 }
 
 ScreenHandle CreateScreen() {
+    CheckSeamThread("CreateScreen");
     return CreatePainterScreen(Backend().painter);
 }
 
 void ActivateScreen(ScreenHandle screen) {
+    CheckSeamThread("ActivateScreen");
     TerminalBackend& backend = Backend();
     ActivatePainterScreen(backend.painter, screen);
     backend.painter.size = QueryTerminalSize();
@@ -201,41 +206,48 @@ void ActivateScreen(ScreenHandle screen) {
 }
 
 void WriteScreen(ScreenHandle screen, const char16_t* cells, int count) {
+    CheckSeamThread("WriteScreen");
     TerminalBackend& backend = Backend();
     WritePainterScreen(backend.painter, screen, cells, count);
-    ServicePainter(backend.painter, MonotonicTicks(), false, WriteNow);
+    Paint(backend, MonotonicTicks(), false);
 }
 
 void SetWindowTitle(const char16_t* title) {
+    CheckSeamThread("SetWindowTitle");
     SetPainterTitle(Backend().painter, title);
 }
 
 void ClearConsole() {
+    CheckSeamThread("ClearConsole");
     TerminalBackend& backend = Backend();
     ClearPainterConsole(backend.painter);
     PaintNow(backend, MonotonicTicks());
 }
 
 void PrintText(const char* text) {
+    CheckSeamThread("PrintText");
     TerminalBackend& backend = Backend();
     PrintToPainterConsole(backend.painter, text);
     PaintNow(backend, MonotonicTicks());
 }
 
 std::int16_t KeyState(int virtualKey) {
+    CheckSeamThread("KeyState");
     return QueryKey(Backend().keyboard, virtualKey);
 }
 
 std::int64_t ClockNow() {
+    CheckSeamThread("ClockNow");
     TerminalBackend& backend = Backend();
     const std::int64_t now = MonotonicTicks();
     TakeInput(backend, now);
-    ServicePainter(backend.painter, now, false, WriteNow);
+    Paint(backend, now, false);
     EndIfTerminalLost();
     return now;
 }
 
 void SleepMs(int milliseconds) {
+    CheckSeamThread("SleepMs");
     TerminalBackend& backend = Backend();
     const std::int64_t deadline =
         MonotonicTicks() + static_cast<std::int64_t>(milliseconds) * kTicksPerMillisecond;
@@ -246,5 +258,6 @@ void SleepMs(int milliseconds) {
 }
 
 void EndProcess(int code) {
+    CheckSeamThread("EndProcess");
     EndSession(code);
 }
