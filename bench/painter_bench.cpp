@@ -8,6 +8,8 @@
 #include "platform/posix/frame_diff.h"
 #include "view_motions.h"
 
+using namespace posix;
+
 namespace {
 
 void PaintFrames(benchmark::State& state, Motion motion, bool diff) {

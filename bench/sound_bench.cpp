@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "platform/sdl_sound/sound.h"
 
+using namespace sdl_sound;
+
 namespace {
 
 const std::string kBuildFolder = GLOOMHALL_BUILD_DIR;  // holds the generated Audio/

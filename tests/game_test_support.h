@@ -18,8 +18,8 @@ protected:
     // `script` holds the game's set-up line, then one line per frame.
     void StartGame(const std::string& script) {
         std::istringstream in(script);
-        StartScriptedRun(ReadScript(in), transcript_);
-        EndRunsByThrowing(true);
+        script::StartScriptedRun(script::ReadScript(in), transcript_);
+        script::EndRunsByThrowing(true);
         thePlayer = kInitialPlayerState;
         game_ = std::make_unique<GameSession>(
             SetUpGame(BuildLevelMap(), BuildPistolSprite(), BuildShotgunSprite(), u"G"));
@@ -29,7 +29,7 @@ protected:
     int Frame() {
         try {
             RunGameFrame(*game_);
-        } catch (const ScriptedRunEnded& ended) {
+        } catch (const script::ScriptedRunEnded& ended) {
             return ended.code;
         }
         return -1;

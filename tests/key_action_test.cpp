@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "platform/script/script_platform.h"
 
+using namespace script;
+
 namespace {
 
 using namespace key_action_cases;

@@ -12,6 +12,8 @@
 #include "platform/script/script_platform.h"
 #include "scripted_run.h"
 
+using namespace script;
+
 namespace {
 
 const std::vector<std::string> kIntroEvents = {

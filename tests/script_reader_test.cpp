@@ -7,6 +7,8 @@
 #include "platform/script/script_platform.h"
 #include "platform/script/script_reader.h"
 
+using namespace script;
+
 namespace {
 
 Script Read(const std::string& text, std::int64_t maxBytes = kMaxScriptBytes) {

@@ -6,6 +6,8 @@
 #include "game/player_state.h"
 #include "platform/platform.h"
 
+using namespace script;
+
 ScriptedRunEnded RunProgramScriptInto(const std::string& scriptText, std::ostream& transcript) {
     std::istringstream in(scriptText);
     StartScriptedRun(ReadScript(in), transcript);

@@ -16,4 +16,5 @@ struct ScriptedRunResult {
 ScriptedRunResult RunProgramScript(const std::string& scriptText);
 
 // The same, with the transcript written to `transcript`; returns how the run ended.
-ScriptedRunEnded RunProgramScriptInto(const std::string& scriptText, std::ostream& transcript);
+script::ScriptedRunEnded RunProgramScriptInto(const std::string& scriptText,
+                                              std::ostream& transcript);

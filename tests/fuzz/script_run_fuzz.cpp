@@ -13,6 +13,8 @@
 #include "game/player_state.h"
 #include "platform/script/script_platform.h"
 
+using namespace script;
+
 namespace {
 
 void Check(bool condition) {

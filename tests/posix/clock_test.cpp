@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+using namespace posix;
+
 namespace {
 
 TEST(MonotonicTicks, CountsHundredNanosecondTicksOfTheSteadyClock) {

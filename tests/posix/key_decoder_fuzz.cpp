@@ -10,6 +10,8 @@
 #include "platform/posix/key_decoder.h"
 #include "platform/posix/keyboard.h"
 
+using namespace posix;
+
 namespace {
 
 constexpr std::int64_t kMaxStepTicks = 100 * 10000;        // 100 ms

@@ -13,6 +13,8 @@
 #include "platform/platform.h"
 #include "row_name.h"
 
+using namespace posix;
+
 namespace {
 
 constexpr std::int64_t kMs = 10000;

@@ -10,6 +10,8 @@
 #include "emulated_terminal.h"
 #include "platform/posix/frame_diff.h"
 
+using namespace posix;
+
 namespace {
 
 using Frame = std::array<char16_t, kScreenCells>;

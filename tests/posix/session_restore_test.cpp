@@ -21,6 +21,8 @@
 #include "platform/posix/session.h"
 #include "row_name.h"
 
+using namespace posix;
+
 namespace {
 
 constexpr char kKittyPop[] = "\x1b[<u";

@@ -9,6 +9,8 @@
 
 #include "row_name.h"
 
+using namespace posix;
+
 namespace {
 
 // XTWINOPS 22/23 with 0: push and pop the window title (and icon name) on the title stack.

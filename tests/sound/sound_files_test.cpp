@@ -15,6 +15,8 @@
 
 #include "posix/row_name.h"
 
+using namespace sdl_sound;
+
 namespace {
 
 namespace fs = std::filesystem;

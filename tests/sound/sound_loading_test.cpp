@@ -16,6 +16,8 @@
 #include "platform/sdl_sound/sound.h"
 #include "wav_reader.h"
 
+using namespace sdl_sound;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -19,6 +19,8 @@
 #include "tone_analysis.h"
 #include "wav_reader.h"
 
+using namespace sdl_sound;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -7,6 +7,8 @@
 
 #include "platform/win32/win32_platform.h"
 
+using namespace win32;
+
 namespace {
 
 // A frame of distinct cells: block and shade glyphs, letters and digits, so that any cell

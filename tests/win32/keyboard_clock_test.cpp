@@ -4,6 +4,8 @@
 
 #include "platform/win32/win32_platform.h"
 
+using namespace win32;
+
 namespace {
 
 void SendKey(int virtualKey, bool up) {

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+namespace posix {
+
 namespace {
 
 constexpr std::int64_t kNanosecondsPerTick = 100;
@@ -14,3 +16,5 @@ std::int64_t MonotonicTicks() {
     return static_cast<std::int64_t>(now.tv_sec) * kClockTicksPerSecond +
            static_cast<std::int64_t>(now.tv_nsec) / kNanosecondsPerTick;
 }
+
+}  // namespace posix

@@ -6,6 +6,8 @@
 #include "platform/posix/terminal_text.h"
 #include "platform/utf8.h"
 
+namespace posix {
+
 namespace {
 
 constexpr char kBeginSynchronized[] = "\x1b[?2026h";
@@ -116,3 +118,5 @@ void ComposeFrameUpdate(ShownScreen& shown, const char16_t* frame, TerminalSize 
         out += kEndSynchronized;
     }
 }
+
+}  // namespace posix

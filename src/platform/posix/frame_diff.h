@@ -7,6 +7,8 @@
 
 #include "platform/platform.h"
 
+namespace posix {
+
 struct TerminalSize {
     int columns = 0;
     int rows = 0;
@@ -31,3 +33,5 @@ void ComposeFrameUpdate(ShownScreen& shown, const char16_t* frame, TerminalSize 
 
 // The line shown on the last visible row of a terminal too small for the frame.
 std::u16string TooSmallMessage(TerminalSize size);
+
+}  // namespace posix

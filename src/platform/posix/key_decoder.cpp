@@ -5,6 +5,8 @@
 #include "platform/key_latch.h"
 #include "platform/platform.h"
 
+namespace posix {
+
 namespace {
 
 constexpr char kEscape = '\x1b';
@@ -449,3 +451,5 @@ void DecodeInput(KeyDecoder& decoder, std::string_view bytes, std::int64_t now,
         break;
     }
 }
+
+}  // namespace posix

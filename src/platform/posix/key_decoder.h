@@ -11,6 +11,8 @@
 #include "platform/key_latch.h"
 #include "platform/posix/clock.h"
 
+namespace posix {
+
 enum class InputKind : std::uint8_t {
     Key,                    // virtualKey with action
     FocusIn,                // the window gained focus
@@ -74,3 +76,5 @@ struct KeyDecoder {
 // Call it with no bytes to let a pending sequence time out.
 void DecodeInput(KeyDecoder& decoder, std::string_view bytes, std::int64_t now,
                  std::vector<InputEvent>& events);
+
+}  // namespace posix

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace posix {
+
 namespace {
 
 // A byte for a key: a fresh press when the key is not held, else an autorepeat byte. A second
@@ -89,3 +91,5 @@ void ReleaseAllKeys(Keyboard& keyboard) {
 std::int16_t QueryKey(Keyboard& keyboard, int virtualKey) {
     return TakeKeyState(keyboard.keys, virtualKey);
 }
+
+}  // namespace posix

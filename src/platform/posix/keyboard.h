@@ -16,6 +16,8 @@
 #include "platform/posix/clock.h"
 #include "platform/posix/key_decoder.h"
 
+namespace posix {
+
 inline constexpr std::int64_t kDefaultAutorepeatDelay = 660 * kTicksPerMillisecond;
 inline constexpr std::int64_t kMinAutorepeatDelay = 150 * kTicksPerMillisecond;
 inline constexpr std::int64_t kMaxAutorepeatDelay = 1200 * kTicksPerMillisecond;
@@ -52,3 +54,5 @@ void ReleaseAllKeys(Keyboard& keyboard);
 
 // Down bit from the last snapshot, pressed bit from the latch, which the query clears.
 std::int16_t QueryKey(Keyboard& keyboard, int virtualKey);
+
+}  // namespace posix

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace posix {
+
 // Emptied once drained, so that what comes next can be appended to `bytes` directly.
 struct OutputQueue {
     std::string bytes;
@@ -39,3 +41,5 @@ void SendWhatIsTaken(OutputQueue& queue, WriteNow write) {
         MarkSent(queue, write(UnsentBytes(queue)));
     }
 }
+
+}  // namespace posix

@@ -3,6 +3,8 @@
 #include "platform/posix/terminal_text.h"
 #include "platform/utf8.h"
 
+namespace posix {
+
 namespace {
 
 // OSC 2 with the title; control codes never reach the terminal.
@@ -73,3 +75,5 @@ void ComposeDueUpdate(Painter& painter, std::int64_t now, bool force, std::strin
         painter.sentTitle = painter.wantedTitle;
     }
 }
+
+}  // namespace posix

@@ -12,6 +12,8 @@
 #include "platform/posix/output_queue.h"
 #include "platform/update_throttle.h"
 
+namespace posix {
+
 inline constexpr std::int64_t kMinUpdateIntervalTicks =
     8 * kTicksPerMillisecond;  // about one refresh
 
@@ -51,3 +53,5 @@ void ServicePainter(Painter& painter, OutputQueue& queue, std::int64_t now, bool
         SendWhatIsTaken(queue, write);
     }
 }
+
+}  // namespace posix

@@ -15,6 +15,8 @@
 #include "platform/posix/terminal_signals.h"
 #include "platform/process_end.h"
 
+namespace posix {
+
 namespace {
 
 // How long the exit waits for the terminal to answer: long enough for a remote terminal, short
@@ -229,3 +231,5 @@ void EndBySignal(int signalNumber) {
     RestoreTerminal();
     EndBySignalNow(signalNumber);
 }
+
+}  // namespace posix

@@ -6,6 +6,8 @@
 
 #include "platform/posix/terminal_modes.h"
 
+namespace posix {
+
 // Opens /dev/tty, puts it in raw mode, installs the signal handlers and the restore at exit, and
 // takes the screen: the alternate screen, cursor hidden, no line wrap, so that the player's own
 // screen and scrollback are left alone from the first message on. Returns false, with `error`
@@ -42,3 +44,5 @@ void ReapplyRawMode();
 // Restores the terminal and ends the process the way the signal asks: Ctrl+C with status 130,
 // others by the same signal, with its default action.
 [[noreturn]] void EndBySignal(int signalNumber);
+
+}  // namespace posix

@@ -14,6 +14,8 @@
 
 #include "platform/posix/clock.h"
 
+namespace posix {
+
 namespace {
 
 constexpr int kWriteWaitMs = 100;
@@ -198,3 +200,5 @@ bool WriteRestoreNow(const char* bytes, std::size_t length) {
     }
     return false;
 }
+
+}  // namespace posix

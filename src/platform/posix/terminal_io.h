@@ -11,6 +11,8 @@
 #include "platform/posix/frame_diff.h"
 #include "platform/posix/output_queue.h"
 
+namespace posix {
+
 // Whether standard input and output are both terminals. Without them the game cannot run.
 bool StandardStreamsAreTerminals();
 
@@ -55,3 +57,5 @@ void DiscardUnsentOutput();
 // once the output it has not read is dropped. Returns false when the terminal was not keeping
 // up (so the output was dropped) or is gone.
 bool WriteRestoreNow(const char* bytes, std::size_t length);
+
+}  // namespace posix

@@ -1,5 +1,7 @@
 #include "platform/posix/terminal_modes.h"
 
+namespace posix {
+
 namespace {
 
 // DECRQM states of a mode.
@@ -71,3 +73,5 @@ ModeSwitch GameModes(const TerminalFeatures& features) {
     return {std::string(kSaveTitle) + kFocusReportingOn + keys.on,
             keys.off + kFocusReportingOff + kRestoreTitle};
 }
+
+}  // namespace posix

@@ -6,6 +6,8 @@
 
 #include "platform/posix/key_decoder.h"
 
+namespace posix {
+
 // What the start-up probe found out about the terminal.
 struct TerminalFeatures {
     bool answers = false;             // it answered the device-attributes request
@@ -48,3 +50,5 @@ struct ModeSwitch {
 // key reports that ChooseKeyReports picks. A win32-input-mode already on is left alone, so that
 // turning the modes off leaves the terminal as it was found.
 ModeSwitch GameModes(const TerminalFeatures& features);
+
+}  // namespace posix

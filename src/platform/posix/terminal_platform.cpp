@@ -21,6 +21,8 @@
 #include "platform/posix/terminal_signals.h"
 #include "platform/process_end.h"
 
+namespace posix {
+
 namespace {
 
 constexpr int kNotATerminalStatus = 1;
@@ -191,6 +193,10 @@ void RunWatchingTheTerminal(const std::function<void()>& job) {
     close(done[0]);
     close(done[1]);
 }
+
+}  // namespace posix
+
+using namespace posix;
 
 ScreenHandle CreateScreen() {
     CheckSeamThread("CreateScreen");

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <iterator>
 
+namespace posix {
+
 namespace {
 
 // Signals from outside whose default action ends the process: the handler records them, and the
@@ -268,3 +270,5 @@ sigset_t LeaveRecordedSignalsToOtherThreads() {
 void ReceiveSignalsHere(const sigset_t& signals) {
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
+
+}  // namespace posix

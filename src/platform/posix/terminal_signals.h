@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+namespace posix {
+
 // Signals that arrived since the last call.
 struct PendingSignals {
     int terminate = 0;  // a signal whose default action ends the process
@@ -53,3 +55,5 @@ sigset_t LeaveRecordedSignalsToOtherThreads();
 
 // Unblocks `signals` in the calling thread.
 void ReceiveSignalsHere(const sigset_t& signals);
+
+}  // namespace posix

@@ -1,6 +1,8 @@
 // What the game's text may send to a terminal, and the one clear it uses.
 #pragma once
 
+namespace posix {
+
 // Clears the screen and puts the cursor at its top-left corner.
 inline constexpr char kClearScreenAndHome[] = "\x1b[H\x1b[2J";
 
@@ -9,3 +11,5 @@ inline constexpr char kClearScreenAndHome[] = "\x1b[H\x1b[2J";
 inline char16_t PrintableUnit(char16_t unit) {
     return (unit < u' ' || unit == u'\x7f') ? u' ' : unit;
 }
+
+}  // namespace posix

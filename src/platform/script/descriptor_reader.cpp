@@ -7,6 +7,8 @@
 #include <ios>
 #include <system_error>
 
+namespace script {
+
 DescriptorReader::int_type DescriptorReader::underflow() {
     ssize_t count = 0;
     do {
@@ -26,3 +28,5 @@ DescriptorReader::int_type DescriptorReader::underflow() {
 int OpenForReading(const std::string& path) {
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
+
+}  // namespace script

@@ -5,6 +5,8 @@
 #include <streambuf>
 #include <string>
 
+namespace script {
+
 // Reads a file descriptor (POSIX; emscripten's node file system too) as a stream buffer that
 // throws std::ios_base::failure, naming the cause, when a read fails. libc++'s file and standard
 // input buffers (emscripten, macOS, the BSDs) take a failed read for the end of the input, and
@@ -24,3 +26,5 @@ private:
 
 // Opens the file at `path` for reading: its descriptor, or -1 with errno naming the cause.
 int OpenForReading(const std::string& path);
+
+}  // namespace script

@@ -19,6 +19,8 @@
 #include "platform/quoted_text.h"
 #include "platform/script/script_platform.h"
 
+using namespace script;
+
 namespace {
 
 constexpr int kUsageOrScriptError = 2;

@@ -16,6 +16,8 @@
 #include "platform/process_end.h"
 #include "platform/utf8.h"
 
+namespace script {
+
 namespace {
 
 constexpr char16_t kNullCellPicture = u'\u2400';
@@ -131,6 +133,10 @@ void StartScriptedRun(Script script, std::ostream& transcript) {
 void EndRunsByThrowing(bool enabled) {
     run.throwAtEnd = enabled;
 }
+
+}  // namespace script
+
+using namespace script;
 
 ScreenHandle CreateScreen() {
     const ScreenHandle handle = AddScreenBuffer(run.console);

@@ -6,6 +6,8 @@
 
 #include "platform/script/script_reader.h"
 
+namespace script {
+
 // The exit status of a run whose transcript could not be written in full.
 inline constexpr int kTranscriptFailedStatus = 1;
 
@@ -27,3 +29,5 @@ void StartScriptedRun(Script script, std::ostream& transcript);
 // the transcript and exits the process with the run's status, after writing the error to
 // standard error if the transcript failed.
 void EndRunsByThrowing(bool enabled);
+
+}  // namespace script

@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "platform/quoted_text.h"
 
+namespace script {
+
 namespace {
 
 // Enough to recognise the word, however long it is.
@@ -241,3 +243,5 @@ Script ReadScript(std::istream& in, std::int64_t maxBytes) {
     }
     return script;
 }
+
+}  // namespace script

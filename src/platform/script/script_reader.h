@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace script {
+
 enum class KeyChangeKind {
     Down,  // +KEY: goes down; the latch is set if it was up
     Up,    // -KEY: goes up; an unread latch stays
@@ -60,3 +62,5 @@ ScriptLine ParseScriptLine(std::string_view text);
 // or a line is too long. A stream that fails to read throws what its buffer throws (the file
 // buffers of the standard library here throw std::ios_base::failure, naming the cause).
 Script ReadScript(std::istream& in, std::int64_t maxBytes = kMaxScriptBytes);
+
+}  // namespace script

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+namespace sdl_sound {
+
 namespace {
 
 void DiscardSdlLog(void*, int, SDL_LogPriority, const char*) {}
@@ -36,3 +38,5 @@ void RestoreStderr(int saved) {
 void SilenceSdlLog() {
     SDL_LogSetOutputFunction(DiscardSdlLog, nullptr);
 }
+
+}  // namespace sdl_sound

@@ -3,6 +3,8 @@
 // standard error, and SDL logs its own.
 #pragma once
 
+namespace sdl_sound {
+
 // Points standard error at /dev/null; returns a copy of the real one for RestoreStderr, -1 if
 // none could be made.
 int SilenceStderr();
@@ -11,3 +13,5 @@ void RestoreStderr(int saved);
 
 // SDL's own log messages go nowhere.
 void SilenceSdlLog();
+
+}  // namespace sdl_sound

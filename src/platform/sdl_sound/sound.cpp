@@ -15,6 +15,8 @@
 #include "platform/sdl_sound/sound_files.h"
 #include "platform/utf8.h"
 
+namespace sdl_sound {
+
 namespace {
 
 constexpr int kVoiceChannel = 0;
@@ -119,6 +121,10 @@ void StartSoundInFolders(const std::vector<std::string>& folders,
         SoundFor(path);
     }
 }
+
+}  // namespace sdl_sound
+
+using namespace sdl_sound;
 
 void PlaySoundFile(const char16_t* path, unsigned flags) {
     CheckSeamThread("PlaySoundFile");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace sdl_sound {
+
 // Prepares the voice before the game's first request: opens the audio device and loads the
 // sound files the game requests (flow/game_sounds.h), and no other file. `executablePath`
 // (argv[0]) helps find them when the game is not started from its own folder. Never fails:
@@ -16,3 +18,5 @@ void StartSound(const char* executablePath);
 // then. Only the first start of a process opens the device; later calls do nothing.
 void StartSoundInFolders(const std::vector<std::string>& folders,
                          const std::vector<std::string>& requestPaths);
+
+}  // namespace sdl_sound

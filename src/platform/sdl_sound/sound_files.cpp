@@ -21,6 +21,8 @@
 #include <climits>
 #endif
 
+namespace sdl_sound {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -156,3 +158,5 @@ SoundFileRead ReadSoundFile(const std::string& path, std::vector<unsigned char>&
     }
     return result;
 }
+
+}  // namespace sdl_sound

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace sdl_sound {
+
 // The folders in which a sound's relative path (such as "Audio/pistol.wav") is tried, in
 // order: the working directory, the folder of the executable, the installed data folder. The
 // game itself only knows the first; the others give it sound however it is started.
@@ -38,3 +40,5 @@ enum class SoundFileRead {
 // in after the lookup would block the open for ever), then checks what it opened, so that the
 // checked file is the file read.
 SoundFileRead ReadSoundFile(const std::string& path, std::vector<unsigned char>& bytes);
+
+}  // namespace sdl_sound

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <vector>
 
+namespace win32 {
+
 namespace {
 
 using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, kClockTicksPerSecond>>;
@@ -30,6 +32,10 @@ HANDLE ConsoleHandleOf(ScreenHandle screen) {
     }
     return consoleHandles[screen - 1];
 }
+
+}  // namespace win32
+
+using namespace win32;
 
 ScreenHandle CreateScreen() {
     consoleHandles.push_back(CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, 0, nullptr,

@@ -5,6 +5,10 @@
 
 #include "platform/platform.h"
 
+namespace win32 {
+
 // The console handle behind a ScreenHandle, or INVALID_HANDLE_VALUE for a handle that
 // CreateScreen never returned. For the backend's tests, which read the console back.
 HANDLE ConsoleHandleOf(ScreenHandle screen);
+
+}  // namespace win32

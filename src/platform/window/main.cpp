@@ -3,6 +3,8 @@
 #include "platform/sdl_sound/sound.h"
 #include "platform/window/window_platform.h"
 
+using namespace sdl_sound;
+
 int main(int, char** argv) {
     window::StartWindowPlatform(kGameTitle);
     StartSound(argv[0]);

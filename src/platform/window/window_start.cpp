@@ -14,6 +14,8 @@
 #include "platform/window/window_backend.h"
 #include "platform/window/window_platform.h"
 
+using namespace sdl_sound;
+
 namespace window {
 
 namespace {
