@@ -23,6 +23,9 @@ test_packages+=(fonts-terminus-otb)
 test_packages+=(qemu-user)
 # The WebAssembly build: Debian's emscripten (em++, offline) and node to run its programs.
 test_packages+=(emscripten nodejs)
+# The browser end-to-end test: Debian's chromium, driven by playwright-core from npm (which
+# this machine's nodejs package brings).
+test_packages+=(chromium)
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;
