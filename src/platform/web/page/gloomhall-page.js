@@ -13,9 +13,9 @@
   const kStartText = 'press a key or click to start';
   const kEndText = 'The game has ended.\nPress ENTER or click to start it again.';
   const kNoThreadsText =
-    'This browser gives the page no SharedArrayBuffer, which the game needs for its own ' +
-    'thread: open it in a current Chrome, Edge, Firefox or Safari, from a server that sends ' +
-    'the cross-origin isolation headers (or lets the service worker add them).';
+    "The game cannot start here: its own thread needs SharedArrayBuffer, which a browser " +
+    'gives only to a cross-origin isolated page, so open the page over HTTPS or from this ' +
+    'machine (127.0.0.1) in a current Chrome, Edge, Firefox or Safari.';
 
   // Virtual keys by the key's place (event.code), for keys that type no letter or digit.
   const kKeysByPlace = {
