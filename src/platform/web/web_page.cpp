@@ -8,7 +8,7 @@
 
 #include "flow/game_sounds.h"
 #include "platform/cells/cell_layout.h"
-#include "platform/web/web_backend.h"
+#include "platform/web/page_handover.h"
 
 using namespace web;
 
@@ -30,43 +30,22 @@ cells::GlyphCoverage PageGlyphs() {
 // Cells for a page's check of its canvas, written by the script (UTF-16 code units).
 ScreenCells referenceCells{};
 
-bool TakeFreshCells(WebBackend& backend) {
-    const std::lock_guard<std::mutex> hold(backend.handover.lock);
-    if (!backend.handover.cellsFresh) {
-        return false;
-    }
-    backend.page.cells = backend.handover.cells;
-    backend.handover.cellsFresh = false;
-    return true;
-}
-
 }  // namespace
 
 extern "C" {
 
 // A key's action (KeyAction's values: 0 press, 1 down again by autorepeat, 2 release).
 EMSCRIPTEN_KEEPALIVE void gloomhall_key(int virtualKey, int action) {
-    Handover& handover = Backend().handover;
-    const std::lock_guard<std::mutex> hold(handover.lock);
-    handover.keys.push_back({false, virtualKey, static_cast<KeyAction>(action)});
-    handover.keysWaiting.store(true, std::memory_order_release);
+    PassKeyEvent(Backend(), {false, virtualKey, static_cast<KeyAction>(action)});
 }
 
 // Every key up: the page lost the focus or was hidden.
 EMSCRIPTEN_KEEPALIVE void gloomhall_release_keys() {
-    Handover& handover = Backend().handover;
-    const std::lock_guard<std::mutex> hold(handover.lock);
-    handover.keys.push_back({true, 0, KeyAction::Release});
-    handover.keysWaiting.store(true, std::memory_order_release);
+    PassKeyEvent(Backend(), {true, 0, KeyAction::Release});
 }
 
 EMSCRIPTEN_KEEPALIVE void gloomhall_set_hidden(int hidden) {
-    Handover& handover = Backend().handover;
-    {
-        const std::lock_guard<std::mutex> hold(handover.lock);
-        handover.hidden = hidden != 0;
-    }
-    handover.shown.notify_all();
+    SetPageHidden(Backend(), hidden != 0);
 }
 
 // Lays the grid out on a display of `width` x `height` device pixels with cells `cellAspect`
@@ -123,21 +102,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* gloomhall_paint_reference() {
 // The newest title (zero-terminated UTF-16) if it changed since the last call, else null.
 EMSCRIPTEN_KEEPALIVE const char16_t* gloomhall_take_title() {
     WebBackend& backend = Backend();
-    const std::lock_guard<std::mutex> hold(backend.handover.lock);
-    if (!backend.handover.titleFresh) {
-        return nullptr;
-    }
-    backend.handover.titleFresh = false;
-    backend.page.title = backend.handover.title;
-    return backend.page.title.c_str();
+    return TakeFreshTitle(backend) ? backend.page.title.c_str() : nullptr;
 }
 
 // The sounds asked for since the last call: their number, then each one's path and loop flag.
 EMSCRIPTEN_KEEPALIVE int gloomhall_take_sounds() {
     WebBackend& backend = Backend();
-    backend.page.sounds.clear();
-    const std::lock_guard<std::mutex> hold(backend.handover.lock);
-    backend.page.sounds.swap(backend.handover.sounds);
+    TakeSoundRequests(backend);
     return static_cast<int>(backend.page.sounds.size());
 }
 
@@ -160,11 +131,7 @@ EMSCRIPTEN_KEEPALIVE const char16_t* gloomhall_game_sound(int index) {
 
 // The status the game ended with, once; -1 while it runs.
 EMSCRIPTEN_KEEPALIVE int gloomhall_take_end() {
-    Handover& handover = Backend().handover;
-    const std::lock_guard<std::mutex> hold(handover.lock);
-    const int code = handover.endCode.value_or(-1);
-    handover.endCode.reset();
-    return code;
+    return TakeEnd(Backend()).value_or(-1);
 }
 
 }  // extern "C"
