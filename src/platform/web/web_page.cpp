@@ -3,7 +3,6 @@
 // the handover's lock is held only to copy.
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include "flow/game_sounds.h"
