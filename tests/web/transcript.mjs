@@ -15,8 +15,12 @@ export const kStartMapColumn = 6; // the player starts in map column 6, row 20
 // ENTER, the game's set-up.
 const kScriptToTheGame = ['0', '166667', '166667 ^ENTER', '0'];
 
+// A transcript writes a cell holding 0 as this picture; the game's screen holds the 0 itself.
+const kNullCellPicture = '\u2400';
+
 // The frames drawn on the game's screen: the title screen is activated first, the game's second.
-// Each frame is one string of kColumns * kRows UTF-16 cells, row after row.
+// Each frame is one string of kColumns * kRows UTF-16 cells, row after row, 0 where the transcript
+// shows its picture.
 export function gameFrames(transcript) {
   const lines = transcript.split('\n');
   const frames = [];
@@ -29,7 +33,7 @@ export function gameFrames(transcript) {
       if (rows.length !== kRows || rows.some((row) => row.length !== kColumns)) {
         throw new Error(`frame at line ${index + 1} is not ${kRows} rows of ${kColumns} cells`);
       }
-      frames.push(rows.join(''));
+      frames.push(rows.join('').replaceAll(kNullCellPicture, '\0'));
       index += kRows;
     }
   }
