@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/cell_painter.h"
+#include "platform/window/window_cells.h"
 #include "platform/window/window_view.h"
 #include "view_motions.h"
 

@@ -2,6 +2,7 @@
 # Installs, with apt-get, the Debian 12 packages that a build needs and that are missing.
 #   scripts/install-deps.sh play   what building and playing the game needs
 #   scripts/install-deps.sh test   that, plus everything the full test run needs
+#   scripts/install-deps.sh web    what building and serving the browser page needs
 set -euo pipefail
 
 play_packages=(build-essential cmake ninja-build pkgconf libsdl2-mixer-dev)
@@ -23,11 +24,18 @@ test_packages+=(fonts-terminus-otb)
 test_packages+=(qemu-user)
 # The WebAssembly build: Debian's emscripten (em++, offline) and node to run its programs.
 test_packages+=(emscripten nodejs)
+# The browser end-to-end test: Debian's chromium, driven by playwright-core from npm (which
+# this machine's nodejs package brings).
+test_packages+=(chromium)
+
+# The browser page: built with Debian's emscripten (whose link step runs node), served by python3.
+web_packages=(cmake ninja-build emscripten nodejs python3)
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
   test) wanted=("${play_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|test|web" >&2; exit 2 ;;
 esac
 
 missing=()

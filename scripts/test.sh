@@ -20,4 +20,5 @@ run_preset tsan
 bash scripts/test-fuzz.sh
 bash scripts/test-windows.sh
 bash scripts/test-web.sh
+bash scripts/test-browser.sh
 echo "== all test kinds passed"

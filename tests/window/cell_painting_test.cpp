@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cell_reader.h"
-#include "platform/window/cell_painter.h"
+#include "platform/window/window_cells.h"
 #include "render/shading.h"
 #include "window_frames.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/cell_painter.h"
+#include "platform/window/window_cells.h"
 
 inline constexpr char16_t kUnreadable = u'\uFFFD';
 

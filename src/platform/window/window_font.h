@@ -1,5 +1,5 @@
 // The font of the window's text, opened with SDL_ttf and sized to the cells. The block and
-// shade glyphs are not taken from it (see cell_painter.h): only the characters the game writes
+// shade glyphs are not taken from it (see platform/cells/cell_painter.h): only the characters the game writes
 // as text are.
 #pragma once
 

@@ -8,8 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/window/cell_layout.h"
-#include "platform/window/cell_painter.h"
+#include "platform/window/window_cells.h"
 #include "platform/window/window_font.h"
 
 namespace window {

@@ -1,11 +1,11 @@
-#include "platform/window/cell_painter.h"
+#include "platform/cells/cell_painter.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "render/glyphs.h"
 
-namespace window {
+namespace cells {
 
 namespace {
 
@@ -68,14 +68,14 @@ void DrawShade(CellPainter& painter, const CellBox& box, std::size_t shade) {
     }
 }
 
-const std::vector<std::uint8_t>& GlyphOf(CellPainter& painter, WindowFont& font,
+const std::vector<std::uint8_t>& GlyphOf(CellPainter& painter, const GlyphCoverage& glyphSource,
                                          char16_t character) {
     auto found = painter.glyphs.find(character);
     if (found == painter.glyphs.end()) {
-        found = painter.glyphs
-                    .emplace(character, RenderGlyphCoverage(font, character, painter.glyphWidth,
-                                                            painter.glyphHeight))
-                    .first;
+        found =
+            painter.glyphs
+                .emplace(character, glyphSource(character, painter.glyphWidth, painter.glyphHeight))
+                .first;
     }
     return found->second;
 }
@@ -88,9 +88,10 @@ std::uint8_t Blend(std::uint8_t coverage) {
 }
 
 // The glyph box centred in the cell (cells are at most one pixel larger than the box).
-void DrawGlyph(CellPainter& painter, WindowFont& font, const CellBox& box, char16_t character) {
+void DrawGlyph(CellPainter& painter, const GlyphCoverage& glyphSource, const CellBox& box,
+               char16_t character) {
     FillBox(painter, box, GreyPixel(kBackgroundLevel));
-    const std::vector<std::uint8_t>& coverage = GlyphOf(painter, font, character);
+    const std::vector<std::uint8_t>& coverage = GlyphOf(painter, glyphSource, character);
     const int left = box.left + (box.right - box.left - painter.glyphWidth) / 2;
     const int top = box.top + (box.bottom - box.top - painter.glyphHeight) / 2;
     for (int y = 0; y < painter.glyphHeight; ++y) {
@@ -118,8 +119,7 @@ PixelRect Union(const PixelRect& a, const CellBox& box) {
 
 }  // namespace
 
-void SizeCellPainter(CellPainter& painter, WindowFont& font, const CellLayout& layout,
-                     int patternUnit) {
+void SizeCellPainter(CellPainter& painter, const CellLayout& layout, int patternUnit) {
     painter.layout = layout;
     painter.patternUnit = std::max(1, patternUnit);
     painter.glyphWidth = layout.width / kScreenColumns;
@@ -129,12 +129,10 @@ void SizeCellPainter(CellPainter& painter, WindowFont& font, const CellLayout& l
     painter.glyphs.clear();
     LayShadeRows(painter);
     painter.shownValid = false;
-    if (painter.glyphWidth > 0 && painter.glyphHeight > 0) {
-        FitFontToCell(font, painter.glyphWidth, painter.glyphHeight);
-    }
 }
 
-void PaintCell(CellPainter& painter, WindowFont& font, int column, int row, char16_t character) {
+void PaintCell(CellPainter& painter, const GlyphCoverage& glyphSource, int column, int row,
+               char16_t character) {
     const CellBox box = BoxOf(painter.layout, column, row);
     switch (character) {
         case 0:
@@ -154,12 +152,13 @@ void PaintCell(CellPainter& painter, WindowFont& font, int column, int row, char
             DrawShade(painter, box, kDarkRows);
             break;
         default:
-            DrawGlyph(painter, font, box, character);
+            DrawGlyph(painter, glyphSource, box, character);
             break;
     }
 }
 
-PixelRect PaintCells(CellPainter& painter, WindowFont& font, const char16_t* cells) {
+PixelRect PaintCells(CellPainter& painter, const GlyphCoverage& glyphSource,
+                     const char16_t* cells) {
     PixelRect changed;
     if (painter.glyphWidth == 0 || painter.glyphHeight == 0) {
         return changed;  // a grid too small to hold a pixel per cell shows nothing
@@ -170,7 +169,7 @@ PixelRect PaintCells(CellPainter& painter, WindowFont& font, const char16_t* cel
             if (painter.shownValid && painter.shown[index] == cells[index]) {
                 continue;
             }
-            PaintCell(painter, font, column, row, cells[index]);
+            PaintCell(painter, glyphSource, column, row, cells[index]);
             painter.shown[index] = cells[index];
             changed = Union(changed, BoxOf(painter.layout, column, row));
         }
@@ -179,4 +178,4 @@ PixelRect PaintCells(CellPainter& painter, WindowFont& font, const char16_t* cel
     return changed;
 }
 
-}  // namespace window
+}  // namespace cells
