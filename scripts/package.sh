@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Makes in dist/ what a player downloads and installs:
+#   gloomhall_<version>_amd64.deb, gloomhall_<version>_arm64.deb   Debian packages
+#   gloomhall-<version>-windows-x64.zip                            the mingw-w64 build
+#   gloomhall-<version>-web.zip                                    the browser build (web preset)
+#   gloomhall-<version>.tar.gz                                     the source, from git archive
+# Reuses the builds that exist (build/windows from scripts/test-windows.sh, say) and builds what
+# is missing. Exits non-zero if anything cannot be made; the web zip alone is skipped, with a
+# note, while the project has no web preset.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh packages
+
+jobs=$(nproc)
+dist=dist
+maintainer="Gloomhall developers <gloomhall@example.org>"
+# The browser build's static output: index.html and what it loads.
+web_folder=build/web/web
+
+mkdir -p "$dist"
+umask 022
+
+# The one version: project()'s in the top CMakeLists.txt, as the configured build has it.
+# project_version BUILD_DIR
+project_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"
+}
+
+# build_flags ARCH NAME: Debian's build flags (hardening, as every Debian package has) for ARCH.
+build_flags() {
+    dpkg-architecture -a "$1" -c dpkg-buildflags --get "$2" 2>/dev/null
+}
+
+# build_programs PRESET ARCH: configures with Debian's build flags and builds the three programs
+# and the sound set.
+build_programs() {
+    local preset=$1 arch=$2
+    cmake --preset "$preset" >/dev/null \
+        -DCMAKE_CXX_FLAGS="$(build_flags "$arch" CPPFLAGS) $(build_flags "$arch" CXXFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(build_flags "$arch" LDFLAGS)"
+    cmake --build "build/$preset" -j "$jobs" --target gloomhall gloomhall-window gloomhall-headless \
+        gloomhall_sounds
+}
+
+# stage_tree BUILD_DIR ARCH STAGE: the installed tree of the package, as Debian wants it:
+# stripped programs, compressed manual pages and changelog, the copyright file.
+stage_tree() {
+    local build=$1 arch=$2 stage=$3 triple
+    triple=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
+    rm -rf "$stage"
+    DESTDIR="$PWD/$stage" cmake --install "$build" --prefix /usr >/dev/null
+    for program in "$stage"/usr/games/*; do
+        "$triple-strip" --strip-unneeded --remove-section=.comment --remove-section=.note "$program"
+    done
+    gzip -9n "$stage"/usr/share/man/man*/*
+    local doc=$stage/usr/share/doc/gloomhall
+    mkdir -p "$doc"
+    cp packaging/copyright "$doc/copyright"
+    sed -e "s/@VERSION@/$version/" -e "s/@MAINTAINER@/$maintainer/" \
+        -e "s/@DATE@/$(git log -1 --format=%aD HEAD)/" packaging/changelog.in |
+        gzip -9n >"$doc/changelog.gz"
+}
+
+# shared_library_depends STAGE ARCH: the Depends line dpkg-shlibdeps works out from the
+# programs' shared libraries (it wants a debian/control beside it).
+shared_library_depends() {
+    local stage=$1 arch=$2 work
+    work=$(mktemp -d)
+    mkdir -p "$work/debian"
+    printf 'Source: gloomhall\n\nPackage: gloomhall\nArchitecture: any\n' >"$work/debian/control"
+    local programs=()
+    for program in "$stage"/usr/games/*; do programs+=("$PWD/$program"); done
+    (cd "$work" && dpkg-architecture -a "$arch" -c dpkg-shlibdeps -O "${programs[@]}" 2>/dev/null) |
+        sed -n 's/^shlibs:Depends=//p'
+    rm -rf "$work"
+}
+
+# make_deb PRESET ARCH
+make_deb() {
+    local preset=$1 arch=$2
+    echo "== package: gloomhall_${version}_$arch.deb"
+    build_programs "$preset" "$arch"
+    local stage=build/$preset/deb-root
+    stage_tree "build/$preset" "$arch" "$stage"
+    local depends
+    depends=$(shared_library_depends "$stage" "$arch")
+    [ -n "$depends" ] || { echo "FAIL: dpkg-shlibdeps found no dependency for $arch" >&2; exit 1; }
+    mkdir -p "$stage/DEBIAN"
+    (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$stage/DEBIAN/md5sums"
+    sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@MAINTAINER@/$maintainer/" \
+        -e "s/@INSTALLED_SIZE@/$(du -sk --exclude=DEBIAN "$stage" | cut -f1)/" \
+        -e "s/@DEPENDS@/$depends/" packaging/control.in >"$stage/DEBIAN/control"
+    dpkg-deb --root-owner-group -Zxz --build "$stage" "$dist/gloomhall_${version}_$arch.deb" >/dev/null
+}
+
+make_windows_zip() {
+    local build=build/windows name=gloomhall-$version-windows-x64
+    echo "== package: $name.zip"
+    if [ ! -f "$build/src/platform/win32/gloomhall.exe" ] || [ ! -d "$build/Audio" ]; then
+        # The build runs the sound generator under wine.
+        source scripts/test-windows-wine.sh
+        start_wine
+        cmake --preset windows >/dev/null
+        cmake --build --preset windows -j "$jobs" --target gloomhall gloomhall-headless gloomhall_sounds
+        stop_wine
+    fi
+    local stage=$build/zip-root
+    rm -rf "$stage" && mkdir -p "$stage/$name/Audio"
+    cp "$build/src/platform/win32/gloomhall.exe" "$build/src/platform/script/gloomhall-headless.exe" \
+        "$stage/$name/"
+    cp "$build"/Audio/*.wav "$stage/$name/Audio/"
+    sed -e "s/@VERSION@/$version/" -e 's/$/\r/' packaging/README-windows.txt >"$stage/$name/README.txt"
+    rm -f "$dist/$name.zip"
+    (cd "$stage" && zip -qrX "$OLDPWD/$dist/$name.zip" "$name")
+}
+
+make_web_zip() {
+    local name=gloomhall-$version-web
+    if ! cmake --list-presets 2>/dev/null | grep -q '"web"'; then
+        echo "== package: $name.zip SKIPPED: this checkout has no web preset (the browser build)," \
+            "so there is no static folder ($web_folder) to pack"
+        rm -f "$dist/$name.zip"
+        return
+    fi
+    echo "== package: $name.zip"
+    cmake --preset web >/dev/null
+    cmake --build --preset web -j "$jobs"
+    [ -f "$web_folder/index.html" ] ||
+        { echo "FAIL: the web build made no $web_folder/index.html" >&2; exit 1; }
+    rm -f "$dist/$name.zip"
+    (cd "$(dirname "$web_folder")" && zip -qrX "$OLDPWD/$dist/$name.zip" "$(basename "$web_folder")")
+}
+
+make_source_tarball() {
+    local name=gloomhall-$version
+    echo "== package: $name.tar.gz (the commit HEAD)"
+    [ -z "$(git status --porcelain --untracked-files=no)" ] ||
+        echo "note: uncommitted changes are not in the source tarball, which is made from HEAD"
+    git archive --format=tar --prefix="$name/" HEAD | gzip -9n >"$dist/$name.tar.gz"
+}
+
+cmake --preset deb-amd64 >/dev/null
+version=$(project_version build/deb-amd64)
+[ -n "$version" ] || { echo "FAIL: no project version in build/deb-amd64" >&2; exit 1; }
+
+make_deb deb-amd64 amd64
+make_deb arm64 arm64
+make_windows_zip
+make_web_zip
+make_source_tarball
+echo "== package: made in $dist/"
+ls -l "$dist"
