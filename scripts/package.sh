@@ -108,6 +108,7 @@ make_windows_zip() {
     rm -rf "$stage" && mkdir -p "$stage/$name/Audio"
     cp "$build/src/platform/win32/gloomhall.exe" "$build/src/platform/script/gloomhall-headless.exe" \
         "$stage/$name/"
+    x86_64-w64-mingw32-strip "$stage/$name"/*.exe
     cp "$build"/Audio/*.wav "$stage/$name/Audio/"
     sed -e "s/@VERSION@/$version/" -e 's/$/\r/' packaging/README-windows.txt >"$stage/$name/README.txt"
     rm -f "$dist/$name.zip"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the debug build, the sanitizer build
-# and every other test kind. Exits non-zero if anything fails.
+# and every other test kind, then makes the packages and tests them. Exits non-zero if anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -19,4 +19,6 @@ run_preset asan
 run_preset tsan
 bash scripts/test-fuzz.sh
 bash scripts/test-windows.sh
+# After the Windows tests: the Windows zip is made from their build.
+bash scripts/test-packages.sh
 echo "== all test kinds passed"

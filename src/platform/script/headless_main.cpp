@@ -1,4 +1,5 @@
-// gloomhall-headless [SCRIPT | --version | --help]: the whole game on the scripted platform, transcript on stdout.
+// gloomhall-headless [SCRIPT | --version | --help]: the whole game on the scripted platform,
+// transcript on stdout.
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
