@@ -29,15 +29,19 @@ if installed; then
     fail "gloomhall is installed on this machine already; remove it (apt-get remove gloomhall) first"
 fi
 
+# What this script started in the background, ended by the clean-up whatever happens.
+watcher=""
+window_game=""
 xvfb_pid=""
-package_files=""
-remove_package() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+clean_up() {
+    for pid in "$watcher" "$window_game" "$xvfb_pid"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    done
     if installed; then
         DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq gloomhall >/dev/null
     fi
 }
-trap remove_package EXIT
+trap clean_up EXIT
 # Also when stopped by a signal: the package never stays behind.
 trap "exit 1" INT TERM HUP PIPE
 
@@ -45,7 +49,7 @@ rm -rf "$work" && mkdir -p "$work"
 echo "== installing $deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$PWD/$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt-get install failed"; }
-package_files=$(dpkg -L gloomhall)
+package_files=$(dpkg -L gloomhall)  # read before the removal forgets it
 as_player() { (cd "$work" && exec env PATH="$player_path" "$@"); }
 
 echo "== gloomhall-headless from PATH"
@@ -67,7 +71,11 @@ as_player env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
 sleep 0.5
 kill "$watcher"
 wait "$watcher" 2>/dev/null || true
-expected_sounds=$(cd "$data_dir/Audio" && ls | sort)
+watcher=""
+# The sounds the game requests, from its list of them.
+expected_sounds=$(sed -n 's/^inline constexpr char16_t k[A-Za-z]*Sound\[\] = u"Audio\/\([a-z_]*\.wav\)";$/\1/p' \
+    src/flow/game_sounds.h | sort)
+[ -n "$expected_sounds" ] || fail "no sound file found in src/flow/game_sounds.h"
 [ "$(sort -u "$work/opened.txt")" = "$expected_sounds" ] ||
     fail "gloomhall opened $(sort -u "$work/opened.txt" | tr '\n' ' ')of $data_dir/Audio, not every sound"
 
@@ -89,6 +97,7 @@ for _ in $(seq 40); do
 done
 status=0
 wait "$window_game" || status=$?
+window_game=""
 [ "$status" = 0 ] || { cat "$work/window.log" >&2; fail "gloomhall-window ended with status $status"; }
 
 echo "== manual pages and the menu entry"

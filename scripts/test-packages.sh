@@ -14,8 +14,6 @@ work=build/package-tests
 amd64_headless=build/deb-amd64/src/platform/script/gloomhall-headless
 arm64_build=build/arm64
 qemu=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
-# A player's PATH on Debian (/etc/profile), where the games' folder is.
-player_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 walk_frames=3000
 
 fail() {
