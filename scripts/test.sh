@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the debug build, the sanitizer build
-# and every other test kind, then makes the packages and tests them. Exits non-zero if anything fails.
+# and every other test kind, then makes the packages and tests them. Exits non-zero if anything
+# fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
