@@ -26,9 +26,21 @@ project_version() {
     sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"
 }
 
+# gnu_type ARCH: the GNU system type of a Debian architecture (aarch64-linux-gnu for arm64).
+gnu_type() {
+    dpkg-architecture -a "$1" -qDEB_HOST_GNU_TYPE 2>/dev/null  # not the compiler's, it warns
+}
+
+# for_arch ARCH COMMAND...: runs a Debian packaging tool for ARCH, with that ARCH's compiler.
+for_arch() {
+    local arch=$1
+    shift
+    CC=$(gnu_type "$arch")-gcc dpkg-architecture -a "$arch" -c "$@"
+}
+
 # build_flags ARCH NAME: Debian's build flags (hardening, as every Debian package has) for ARCH.
 build_flags() {
-    dpkg-architecture -a "$1" -c dpkg-buildflags --get "$2" 2>/dev/null
+    for_arch "$1" dpkg-buildflags --get "$2"
 }
 
 # build_programs PRESET ARCH: configures with Debian's build flags and builds the three programs
@@ -45,12 +57,11 @@ build_programs() {
 # stage_tree BUILD_DIR ARCH STAGE: the installed tree of the package, as Debian wants it:
 # stripped programs, compressed manual pages and changelog, the copyright file.
 stage_tree() {
-    local build=$1 arch=$2 stage=$3 triple
-    triple=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
-    rm -rf "$stage"
+    local build=$1 arch=$2 stage=$3
+    rm -rf "$stage" && mkdir -p "$stage"
     DESTDIR="$PWD/$stage" cmake --install "$build" --prefix /usr >/dev/null
     for program in "$stage"/usr/games/*; do
-        "$triple-strip" --strip-unneeded --remove-section=.comment --remove-section=.note "$program"
+        "$(gnu_type "$arch")-strip" --strip-unneeded --remove-section=.comment --remove-section=.note "$program"
     done
     gzip -9n "$stage"/usr/share/man/man*/*
     local doc=$stage/usr/share/doc/gloomhall
@@ -61,18 +72,14 @@ stage_tree() {
         gzip -9n >"$doc/changelog.gz"
 }
 
-# shared_library_depends STAGE ARCH: the Depends line dpkg-shlibdeps works out from the
-# programs' shared libraries (it wants a debian/control beside it).
+# shared_library_depends PACKAGING_DIR ARCH: the Depends line dpkg-shlibdeps works out from the
+# shared libraries of the programs in PACKAGING_DIR/debian/gloomhall, the folder where it looks
+# for a package's tree (with debian/control beside it).
 shared_library_depends() {
-    local stage=$1 arch=$2 work
-    work=$(mktemp -d)
-    mkdir -p "$work/debian"
-    printf 'Source: gloomhall\n\nPackage: gloomhall\nArchitecture: any\n' >"$work/debian/control"
-    local programs=()
-    for program in "$stage"/usr/games/*; do programs+=("$PWD/$program"); done
-    (cd "$work" && dpkg-architecture -a "$arch" -c dpkg-shlibdeps -O "${programs[@]}" 2>/dev/null) |
+    local packaging=$1 arch=$2
+    printf 'Source: gloomhall\n\nPackage: gloomhall\nArchitecture: any\n' >"$packaging/debian/control"
+    (cd "$packaging" && for_arch "$arch" dpkg-shlibdeps -O debian/gloomhall/usr/games/*) |
         sed -n 's/^shlibs:Depends=//p'
-    rm -rf "$work"
 }
 
 # make_deb PRESET ARCH
@@ -80,12 +87,13 @@ make_deb() {
     local preset=$1 arch=$2
     echo "== package: gloomhall_${version}_$arch.deb"
     build_programs "$preset" "$arch"
-    local stage=build/$preset/deb-root
+    local packaging=build/$preset/deb
+    local stage=$packaging/debian/gloomhall
     stage_tree "build/$preset" "$arch" "$stage"
+    mkdir -p "$stage/DEBIAN"  # dpkg-shlibdeps knows the package's root by it
     local depends
-    depends=$(shared_library_depends "$stage" "$arch")
+    depends=$(shared_library_depends "$packaging" "$arch")
     [ -n "$depends" ] || { echo "FAIL: dpkg-shlibdeps found no dependency for $arch" >&2; exit 1; }
-    mkdir -p "$stage/DEBIAN"
     (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$stage/DEBIAN/md5sums"
     sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@MAINTAINER@/$maintainer/" \
         -e "s/@INSTALLED_SIZE@/$(du -sk --exclude=DEBIAN "$stage" | cut -f1)/" \
@@ -96,14 +104,15 @@ make_deb() {
 make_windows_zip() {
     local build=build/windows name=gloomhall-$version-windows-x64
     echo "== package: $name.zip"
-    if [ ! -f "$build/src/platform/win32/gloomhall.exe" ] || [ ! -d "$build/Audio" ]; then
-        # The build runs the sound generator under wine.
-        source scripts/test-windows-wine.sh
-        start_wine
-        cmake --preset windows >/dev/null
-        cmake --build --preset windows -j "$jobs" --target gloomhall gloomhall-headless gloomhall_sounds
-        stop_wine
-    fi
+    # Brought up to date (nothing to do after scripts/test-windows.sh); the build runs the sound
+    # generator under wine.
+    source scripts/test-windows-wine.sh
+    trap stop_wine EXIT
+    start_wine
+    cmake --preset windows >/dev/null
+    cmake --build --preset windows -j "$jobs" --target gloomhall gloomhall-headless gloomhall_sounds
+    stop_wine
+    trap - EXIT
     local stage=$build/zip-root
     rm -rf "$stage" && mkdir -p "$stage/$name/Audio"
     cp "$build/src/platform/win32/gloomhall.exe" "$build/src/platform/script/gloomhall-headless.exe" \
