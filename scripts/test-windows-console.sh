@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 
 build="$PWD/build/windows"
 work="$build/console-run"
-game="$build/src/platform/win32/gloomhall.exe"
+# GLOOMHALL_CONSOLE_GAME runs another copy, such as the one unpacked from the Windows zip.
+game="${GLOOMHALL_CONSOLE_GAME:-$build/src/platform/win32/gloomhall.exe}"
 probe="$build/tests/win32/console-probe.exe"
 first_game_frame_source=tests/fixtures/enter-then-escape.out
 screen="$work/screen.txt"

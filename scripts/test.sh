@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the debug build, the sanitizer build
-# and every other test kind. Exits non-zero if anything fails.
+# and every other test kind, then makes the packages and tests them. Exits non-zero if anything
+# fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -21,4 +22,6 @@ bash scripts/test-fuzz.sh
 bash scripts/test-windows.sh
 bash scripts/test-web.sh
 bash scripts/test-browser.sh
+# After the Windows and web tests: the Windows zip and the web zip are made from their builds.
+bash scripts/test-packages.sh
 echo "== all test kinds passed"

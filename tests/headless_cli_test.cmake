@@ -143,6 +143,9 @@ expect("CR line ends" STATUS 0 INPUT ${WORK}/cr.txt TRANSCRIPT ${fixture_out})
 expect("script runs out" STATUS 0 RUN ${WORK}/short.txt
   TRANSCRIPT_MATCHES "\nactivate 1\nend of script\n$")
 expect("help" STATUS 0 RUN --help TRANSCRIPT_MATCHES "^usage: gloomhall-headless \\[SCRIPT\\]\n")
+# The version is project()'s in the top CMakeLists.txt, the one the packages are named after.
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+expect("version" STATUS 0 RUN --version TRANSCRIPT_MATCHES "^gloomhall-headless ${version_pattern}\n$")
 
 # --- Command lines and scripts that are refused: status 2, nothing run -----------------------
 expect("two arguments" STATUS 2 RUN a b ERROR "^usage: gloomhall-headless" TRANSCRIPT_EMPTY)

@@ -1,4 +1,5 @@
-// gloomhall-headless [SCRIPT]: the whole game on the scripted platform, transcript on stdout.
+// gloomhall-headless [SCRIPT | --version | --help]: the whole game on the scripted platform,
+// transcript on stdout.
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "flow/entry.h"
 #include "platform/quoted_text.h"
 #include "platform/script/script_platform.h"
+#include "version.h"
 
 using namespace script;
 
@@ -29,8 +31,15 @@ constexpr std::size_t kQuotedPathBytes = 1024;
 int Usage(std::ostream& out, int status) {
     out << "usage: gloomhall-headless [SCRIPT]\n"
            "Runs the game with clock and keys from SCRIPT (standard input when none is named)\n"
-           "and writes every platform call to standard output.\n";
+           "and writes every platform call to standard output.\n"
+           "  --version  print the version and exit\n"
+           "  --help     print this help and exit\n";
     return status;
+}
+
+int Version() {
+    std::cout << "gloomhall-headless " << kGloomhallVersion << '\n';
+    return 0;
 }
 
 int ScriptFault(const std::string& message) {
@@ -66,6 +75,9 @@ int main(int argc, char** argv) {
         const std::string argument = argv[1];
         if (argument == "-h" || argument == "--help") {
             return Usage(std::cout, 0);
+        }
+        if (argument == "--version") {
+            return Version();
         }
         scriptName = "script " + Quoted(argument, kQuotedPathBytes);
         errno = 0;
