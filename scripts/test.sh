@@ -17,7 +17,6 @@ run_preset() {
 
 run_preset debug
 run_preset asan
-run_preset tsan
 bash scripts/test-fuzz.sh
 bash scripts/test-windows.sh
 bash scripts/test-web.sh

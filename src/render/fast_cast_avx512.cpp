@@ -7,6 +7,13 @@
 
 #if defined(GLOOMHALL_HAS_AVX512_PATH)
 
+// GCC 12's own AVX-512 header starts some conversions from a deliberately undefined vector, which
+// its optimiser then reports as (maybe) used uninitialized in that header, failing optimised
+// builds with warnings as errors; the warning is about the header, not this file's values.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <bit>
