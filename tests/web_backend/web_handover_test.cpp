@@ -39,7 +39,7 @@ protected:
 
 struct KeyEventsCase {
     const char* name;
-    std::vector<PageKeyEvent> events;
+    std::vector<DisplayKeyEvent> events;
     unsigned expected;  // KeyState(W)'s bits after the game's next ClockNow
 };
 
@@ -60,7 +60,7 @@ const KeyEventsCase kKeyEventsCases[] = {
 class WebHandoverKeys : public WebHandover, public ::testing::WithParamInterface<KeyEventsCase> {};
 
 TEST_P(WebHandoverKeys, ReachTheGameInOrderAtItsNextClock) {
-    for (const PageKeyEvent& event : GetParam().events) {
+    for (const DisplayKeyEvent& event : GetParam().events) {
         PassKeyEvent(Backend(), event);
     }
     EXPECT_EQ(KeyState(kKeyW), 0) << "taken in before ClockNow";

@@ -2,7 +2,7 @@
 
 namespace web {
 
-void PassKeyEvent(WebBackend& backend, const PageKeyEvent& event) {
+void PassKeyEvent(WebBackend& backend, const DisplayKeyEvent& event) {
     Handover& handover = backend.handover;
     const std::lock_guard<std::mutex> hold(handover.lock);
     handover.keys.push_back(event);

@@ -10,7 +10,7 @@
 namespace web {
 
 // A key's action, or every key up when `event.everyKeyUp`; the game takes it at its next ClockNow.
-void PassKeyEvent(WebBackend& backend, const PageKeyEvent& event);
+void PassKeyEvent(WebBackend& backend, const DisplayKeyEvent& event);
 
 // A hidden page's game waits in ClockNow, asleep, until the page is shown again.
 void SetPageHidden(WebBackend& backend, bool hidden);

@@ -13,19 +13,9 @@
 #include <vector>
 
 #include "platform/cells/cell_painter.h"
-#include "platform/console_model.h"
-#include "platform/key_latch.h"
-#include "platform/update_throttle.h"
+#include "platform/game_side.h"
 
 namespace web {
-
-// A key event of the page as the game's keyboard takes it: one key's action, or every key up
-// (the page lost the focus or was hidden).
-struct PageKeyEvent {
-    bool everyKeyUp;
-    int virtualKey;
-    KeyAction action;
-};
 
 // A sound the game asked for, in the page's terms.
 struct SoundRequest {
@@ -37,26 +27,14 @@ struct Handover {
     std::mutex lock;
     std::condition_variable shown;  // the page is visible again
     std::atomic<bool> keysWaiting{false};
-    std::vector<PageKeyEvent> keys;  // page to game, in the order they came
-    ScreenCells cells{};             // game to page: the newest cells to show
+    std::vector<DisplayKeyEvent> keys;  // page to game, in the order they came
+    ScreenCells cells{};                // game to page: the newest cells to show
     bool cellsFresh = false;
     std::u16string title;  // game to page
     bool titleFresh = false;
     std::vector<SoundRequest> sounds;  // game to page, in the order asked
     std::optional<int> endCode;        // game to page: the game ended with this status
     std::atomic<bool> hidden{false};   // page to game: wait until shown
-};
-
-// The game's side, touched only by the game's thread.
-struct GameSide {
-    KeyLatches keys;
-    ConsoleModel console;
-    ScreenCells handedOver{};  // the cells last handed to the page
-    UpdateThrottle cellsThrottle;
-    std::u16string title;
-    std::u16string titleHandedOver;
-    UpdateThrottle titleThrottle{kTitleIntervalTicks};
-    std::vector<PageKeyEvent> keyEvents;  // scratch for the key events taken in
 };
 
 // The page's side, touched only by the page's thread.

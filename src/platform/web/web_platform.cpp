@@ -28,32 +28,21 @@ std::int64_t SteadyTicks() {
 
 // Hands the shown cells over if they changed, when due (or at once).
 void HandOverCells(WebBackend& backend, std::int64_t now, bool atOnce) {
-    GameSide& game = backend.game;
-    if (atOnce) {
-        MarkChanged(game.cellsThrottle);
-    }
-    if (!TakeDueUpdate(game.cellsThrottle, now, atOnce)) {
+    const ScreenCells* cells = CellsToHandOver(backend.game, now, atOnce);
+    if (cells == nullptr) {
         return;
     }
-    const ScreenCells& shown = ShownCells(game.console);
-    if (!atOnce && shown == game.handedOver) {
-        return;
-    }
-    game.handedOver = shown;
     const std::lock_guard<std::mutex> hold(backend.handover.lock);
-    backend.handover.cells = game.handedOver;
+    backend.handover.cells = *cells;
     backend.handover.cellsFresh = true;
 }
 
-// Coalesced: the newest title at most every kTitleIntervalTicks.
 void HandOverTitle(WebBackend& backend, std::int64_t now) {
-    GameSide& game = backend.game;
-    if (!TakeDueUpdate(game.titleThrottle, now)) {
+    if (!TitleDue(backend.game, now)) {
         return;
     }
-    game.titleHandedOver = game.title;
     const std::lock_guard<std::mutex> hold(backend.handover.lock);
-    backend.handover.title = game.title;
+    backend.handover.title = backend.game.title;
     backend.handover.titleFresh = true;
 }
 
@@ -62,20 +51,12 @@ void TakeKeyEvents(WebBackend& backend) {
     if (!handover.keysWaiting.load(std::memory_order_acquire)) {
         return;
     }
-    GameSide& game = backend.game;
     {
         const std::lock_guard<std::mutex> hold(handover.lock);
-        game.keyEvents.swap(handover.keys);
+        backend.game.keyEvents.swap(handover.keys);
         handover.keysWaiting = false;
     }
-    for (const PageKeyEvent& event : game.keyEvents) {
-        if (event.everyKeyUp) {
-            ReleaseAllKeys(game.keys);
-        } else {
-            ApplyKeyAction(game.keys, event.virtualKey, event.action);
-        }
-    }
-    game.keyEvents.clear();
+    ApplyKeyEvents(backend.game);
 }
 
 // A hidden page's game waits here, asleep, until the page is shown again.
@@ -142,9 +123,7 @@ void WriteScreen(ScreenHandle screen, const char16_t* cells, int count) {
 
 void SetWindowTitle(const char16_t* title) {
     CheckSeamThread("SetWindowTitle");
-    GameSide& game = Backend().game;
-    game.title = title;
-    game.titleThrottle.changed = game.title != game.titleHandedOver;
+    SetGameTitle(Backend().game, title);
 }
 
 void ClearConsole() {

@@ -14,28 +14,18 @@
 #include <thread>
 #include <vector>
 
-#include "platform/console_model.h"
-#include "platform/key_latch.h"
-#include "platform/update_throttle.h"
+#include "platform/game_side.h"
 #include "platform/window/window_keyboard.h"
 #include "platform/window/window_view.h"
 
 namespace window {
 
-// A key event of the window as the game's keyboard takes it: one key's action, or every key up
-// (the window lost the focus).
-struct WindowKeyEvent {
-    bool everyKeyUp;
-    int virtualKey;
-    KeyAction action;
-};
-
 struct Handover {
     std::mutex lock;
     std::condition_variable painted;
     std::atomic<bool> keysWaiting{false};
-    std::vector<WindowKeyEvent> keys;  // window to game, in the order they came
-    ScreenCells cells{};               // game to window: the newest cells to show
+    std::vector<DisplayKeyEvent> keys;  // window to game, in the order they came
+    ScreenCells cells{};                // game to window: the newest cells to show
     bool cellsFresh = false;
     std::uint64_t paintsAsked = 0;  // game to window: paint these cells at once and say so
     std::uint64_t paintsDone = 0;
@@ -44,18 +34,6 @@ struct Handover {
     std::optional<int> endCode;  // game to window: end the process with this status
     bool gameReturned = false;   // the game's function returned (only tests' games do)
     std::atomic<std::int64_t> refreshTicks{0};  // window to game: a display refresh
-};
-
-// The game's side, touched only by the game's thread.
-struct GameSide {
-    KeyLatches keys;
-    ConsoleModel console;
-    ScreenCells handedOver{};      // the cells last handed to the window
-    UpdateThrottle cellsThrottle;  // its interval: the window's display refresh
-    std::u16string title;
-    std::u16string titleHandedOver;
-    UpdateThrottle titleThrottle{kTitleIntervalTicks};
-    std::vector<WindowKeyEvent> keyEvents;  // scratch for the key events taken in
 };
 
 // The window's side, touched only by the main thread.

@@ -1,6 +1,6 @@
 // The font of the window's text, opened with SDL_ttf and sized to the cells. The block and
-// shade glyphs are not taken from it (see platform/cells/cell_painter.h): only the characters the game writes
-// as text are.
+// shade glyphs are not taken from it (see platform/cells/cell_painter.h): only the characters the
+// game writes as text are.
 #pragma once
 
 #include <SDL_ttf.h>

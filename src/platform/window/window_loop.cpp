@@ -28,7 +28,7 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
     return key.keysym.sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT) != 0);
 }
 
-void PassKeyOn(WindowBackend& backend, const WindowKeyEvent& event) {
+void PassKeyOn(WindowBackend& backend, const DisplayKeyEvent& event) {
     Handover& handover = backend.handover;
     const std::lock_guard<std::mutex> hold(handover.lock);
     handover.keys.push_back(event);
@@ -52,7 +52,7 @@ void HandleKey(WindowBackend& backend, const SDL_KeyboardEvent& key) {
     }
     const int virtualKey = VirtualKeyOf(key.keysym);
     if (virtualKey != 0) {
-        PassKeyOn(backend, WindowKeyEvent{false, virtualKey, ActionOf(key)});
+        PassKeyOn(backend, DisplayKeyEvent{false, virtualKey, ActionOf(key)});
     }
 }
 
@@ -68,7 +68,7 @@ void HandleWindowEvent(WindowBackend& backend, const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys going up while another window has the focus are never reported here.
-            PassKeyOn(backend, WindowKeyEvent{true, 0, KeyAction::Release});
+            PassKeyOn(backend, DisplayKeyEvent{true, 0, KeyAction::Release});
             break;
         default:
             break;

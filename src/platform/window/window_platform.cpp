@@ -20,23 +20,15 @@ enum class Handing { WhenDue, AndWaitUntilPainted };
 // Hands the shown cells over, if they changed: at most once per display refresh, the newest
 // frame winning, or at once, waiting until the window shows them.
 void HandOverCells(WindowBackend& backend, std::int64_t now, Handing handing) {
-    GameSide& game = backend.game;
     Handover& handover = backend.handover;
     const bool atOnce = handing == Handing::AndWaitUntilPainted;
-    game.cellsThrottle.interval = handover.refreshTicks;
-    if (atOnce) {
-        MarkChanged(game.cellsThrottle);
-    }
-    if (!TakeDueUpdate(game.cellsThrottle, now, atOnce)) {
+    backend.game.cellsThrottle.interval = handover.refreshTicks;
+    const ScreenCells* cells = CellsToHandOver(backend.game, now, atOnce);
+    if (cells == nullptr) {
         return;
     }
-    const ScreenCells& shown = ShownCells(game.console);
-    if (!atOnce && shown == game.handedOver) {
-        return;
-    }
-    game.handedOver = shown;
     std::unique_lock<std::mutex> hold(handover.lock);
-    handover.cells = game.handedOver;
+    handover.cells = *cells;
     handover.cellsFresh = true;
     const std::uint64_t paint = atOnce ? ++handover.paintsAsked : 0;
     hold.unlock();
@@ -47,16 +39,13 @@ void HandOverCells(WindowBackend& backend, std::int64_t now, Handing handing) {
     }
 }
 
-// Coalesced: the newest title at most every kTitleIntervalTicks.
 void HandOverTitle(WindowBackend& backend, std::int64_t now) {
-    GameSide& game = backend.game;
-    if (!TakeDueUpdate(game.titleThrottle, now)) {
+    if (!TitleDue(backend.game, now)) {
         return;
     }
-    game.titleHandedOver = game.title;
     {
         const std::lock_guard<std::mutex> hold(backend.handover.lock);
-        backend.handover.title = game.title;
+        backend.handover.title = backend.game.title;
         backend.handover.titleFresh = true;
     }
     WakeWindow();
@@ -67,20 +56,12 @@ void TakeKeyEvents(WindowBackend& backend) {
     if (!handover.keysWaiting.load(std::memory_order_acquire)) {
         return;
     }
-    GameSide& game = backend.game;
     {
         const std::lock_guard<std::mutex> hold(handover.lock);
-        game.keyEvents.swap(handover.keys);
+        backend.game.keyEvents.swap(handover.keys);
         handover.keysWaiting = false;
     }
-    for (const WindowKeyEvent& event : game.keyEvents) {
-        if (event.everyKeyUp) {
-            ReleaseAllKeys(game.keys);
-        } else {
-            ApplyKeyAction(game.keys, event.virtualKey, event.action);
-        }
-    }
-    game.keyEvents.clear();
+    ApplyKeyEvents(backend.game);
 }
 
 }  // namespace
@@ -110,9 +91,7 @@ void WriteScreen(ScreenHandle screen, const char16_t* cells, int count) {
 
 void SetWindowTitle(const char16_t* title) {
     CheckSeamThread("SetWindowTitle");
-    GameSide& game = Backend().game;
-    game.title = title;
-    game.titleThrottle.changed = game.title != game.titleHandedOver;
+    SetGameTitle(Backend().game, title);
 }
 
 void ClearConsole() {
