@@ -9,10 +9,10 @@ scripts/install-deps.sh test
 jobs=$(nproc)
 build=build/windows
 work=$build/compare
-linux_headless=build/debug/src/platform/script/gloomhall-headless
 windows_headless=$build/src/platform/script/gloomhall-headless.exe
 
 source scripts/test-windows-wine.sh
+source scripts/transcript-comparison.sh
 
 echo "== windows: starting wine"
 # Before the build, which runs the sound generator under wine; kept up until the console run.
@@ -31,23 +31,7 @@ timeout 600 script -qec "ctest --preset windows -j $jobs --timeout 120" /dev/nul
   sed 's/\x1b\[[0-9;]*m//g'
 
 echo "== windows transcripts equal the linux build's"
-cmake --preset debug >/dev/null
-cmake --build --preset debug -j "$jobs" --target gloomhall-headless
-rm -rf "$work" && mkdir -p "$work"
-python3 tests/tools/random_walk_script.py --seed 7 --frames 3000 >"$work/random-walk.txt"
-for script in tests/fixtures/enter-then-escape.txt tests/fixtures/escape-pocket.txt \
-    "$work/random-walk.txt"; do
-    name=$(basename "$script" .txt)
-    "$linux_headless" "$script" >"$work/$name.linux"
-    timeout 120 wine "$windows_headless" "$script" >"$work/$name.windows"
-    if ! cmp "$work/$name.linux" "$work/$name.windows"; then
-        echo "FAIL: $name: the Windows transcript differs from the Linux one (see $work)" >&2
-        exit 1
-    fi
-    tail -n 1 "$work/$name.linux" | grep -qx 'exit 0' ||
-        { echo "FAIL: $name: the run did not end with ESC" >&2; exit 1; }
-    echo "$name: $(grep -c '^frame' "$work/$name.linux") frames identical"
-done
+compare_transcripts "$work" windows wine "$windows_headless"
 
 # The console run starts a server of its own, on its virtual display.
 stop_wine
