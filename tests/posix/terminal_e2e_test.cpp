@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -191,6 +192,12 @@ bool ScreenHas(const Screen& screen, const std::u16string& text) {
         }
     }
     return false;
+}
+
+int RowsStartingWith(const Screen& screen, const std::u16string& text) {
+    return static_cast<int>(
+        std::count_if(screen.begin(), screen.end(),
+                      [&](const std::u16string& row) { return row.rfind(text, 0) == 0; }));
 }
 
 // Row `row` of the output of `seq 1 5`, followed by blanks.
@@ -815,9 +822,16 @@ TEST_P(PlayedInTerminal, SuspendAndResumeGiveTheShellItsScreenAndComeBack) {
     shell.Send("fg\r");
     ASSERT_NO_FATAL_FAILURE(shell.ReachTheTitle());
     shell.Type(kEscape);
+    // A new prompt, not the old ones (the first, and the one `fg` was typed at): until the game
+    // has gone what is typed is the game's, and its exit drops input while it waits for the
+    // terminal's answer.
+    const int promptsBefore = RowsStartingWith(stopped, u"$ ");
     ASSERT_TRUE(shell.PumpUntil(
-        [&](const Screen& s) { return !shell.Emulator().alternateScreen && ScreenHas(s, u"$ "); },
-        kPromptTimeoutMs));
+        [&](const Screen& s) {
+            return !shell.Emulator().alternateScreen && RowsStartingWith(s, u"$ ") > promptsBefore;
+        },
+        kPromptTimeoutMs))
+        << "a prompt after the game's end";
     shell.Send("echo status=$?\r");
     ASSERT_TRUE(shell.PumpUntil([](const Screen& s) { return ScreenHas(s, u"status=0"); },
                                 kPromptTimeoutMs));
