@@ -9,6 +9,8 @@ namespace {
 
 constexpr float kTwoPi = 6.2831853f;
 constexpr unsigned kRandomSeed = 20261212;
+constexpr int kDroppedBits = 8;  // of the engine's 32, leaving a float's 24
+constexpr float kUnitPerStep = 0x1p-24f;
 
 }  // namespace
 
@@ -18,19 +20,21 @@ BenchView GameView(float x, float y, float heading) {
 }
 
 std::vector<BenchView> RandomGameViews(const LevelMap& map) {
+    // The engine's output is the same in every standard library; its distributions are not, and
+    // the native and WebAssembly benchmarks must draw the same views.
     std::mt19937 random(kRandomSeed);
-    std::uniform_int_distribution<int> cell(0, kMapCells - 1);
-    std::uniform_real_distribution<float> within(0.0f, 1.0f);
-    std::uniform_real_distribution<float> heading(0.0f, kTwoPi);
+    const auto unit = [&random] {  // in [0, 1), from the top 24 bits
+        return static_cast<float>(random() >> kDroppedBits) * kUnitPerStep;
+    };
     std::vector<BenchView> views;
     while (static_cast<int>(views.size()) < kRandomViews) {
-        const int index = cell(random);
+        const int index = static_cast<int>(random() % kMapCells);
         if (map[index] != kFloorCell) {
             continue;
         }
-        const float x = static_cast<float>(index % kMapColumns) + within(random);
-        const float y = static_cast<float>(index / kMapColumns) + within(random);
-        views.push_back(GameView(x, y, heading(random)));
+        const float x = static_cast<float>(index % kMapColumns) + unit();
+        const float y = static_cast<float>(index / kMapColumns) + unit();
+        views.push_back(GameView(x, y, unit() * kTwoPi));
     }
     return views;
 }

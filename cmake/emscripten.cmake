@@ -3,8 +3,11 @@
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 # WebAssembly SIMD lets the compiler vectorise the loops written for it (the lane sine and
-# cosine); node 20 runs it. Exceptions are caught, as everywhere else: emscripten's default
-# aborts at the first throw, and a malformed script is reported through one.
+# cosine, the march, the row shading); node 20 runs it. Conversions to int stay the checked kind,
+# which gives NaN and out-of-range values the number x86 gives them, outside the map; the
+# saturating kind (-mnontrapping-fptoint) would make NaN 0, a cell inside it. Exceptions are
+# caught, as everywhere else: emscripten's default aborts at the first throw, and a malformed
+# script is reported through one.
 set(CMAKE_CXX_FLAGS_INIT "-msimd128 -fexceptions")
 
 # em++'s link step runs node scripts that need Debian's node modules (acorn and others).

@@ -1,61 +1,79 @@
 // The whole game frame on the counting platform, for builds where Google Benchmark is missing
-// (WebAssembly under node): the same frame and the same random views as
-// whole_frame/random_1000_average/game in gloomhall-frame-bench, timed with the steady clock over
-// passes through all views until kMinSeconds have gone by, after one pass to warm up.
+// (WebAssembly under node): the same frame and random views as gloomhall-frame-bench's
+// whole_frame/random_1000_average/game, and the same frame cut after each of its stages on each
+// cast path, timed with the steady clock over passes through all views until kMinSeconds have
+// gone by, after one pass to warm up.
 //
-// Prints one line in Google Benchmark's shape: name, time and "CPU" per pass (both the steady
-// clock's: node has no processor clock of its own), passes, us_per_frame.
+// Prints one line per benchmark in Google Benchmark's shape: name, time and "CPU" per pass (both
+// the steady clock's: node has no processor clock of its own), passes, us_per_frame.
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "../frame_stages.h"
 #include "../frame_views.h"
-#include "game/game_loop.h"
 #include "platform/counting/counting_platform.h"
+#include "render/cast_paths.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr double kMinSeconds = 2.0;
-constexpr char kBenchmarkName[] = "whole_frame/random_1000_average/game";
 
-GameSession StartGame() {
-    return SetUpGame(BuildLevelMap(), BuildPistolSprite(), BuildShotgunSprite(),
-                     u"Gloomhall: Descent");
-}
-
-void DrawEveryView(GameSession& game, const std::vector<BenchView>& views) {
-    for (const BenchView& view : views) {
-        thePlayer.x = view.player.x;
-        thePlayer.y = view.player.y;
-        thePlayer.heading = view.player.heading;
-        RunGameFrame(game);
-    }
+void Place(const BenchView& view) {
+    thePlayer.x = view.player.x;
+    thePlayer.y = view.player.y;
+    thePlayer.heading = view.player.heading;
 }
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-}  // namespace
-
-int main() {
-    GameSession game = StartGame();
-    const std::vector<BenchView> views = RandomGameViews(BuildLevelMap());
-    DrawEveryView(game, views);
-
+// Runs `frame` once for each view, pass after pass, and prints the time per frame.
+template <typename Frame>
+void TimeFrames(const std::string& name, const std::vector<BenchView>& views, Frame frame) {
+    const auto pass = [&] {
+        for (const BenchView& view : views) {
+            Place(view);
+            frame();
+        }
+    };
+    pass();
     long passes = 0;
     const Clock::time_point start = Clock::now();
     double seconds = 0.0;
     while (seconds < kMinSeconds) {
-        DrawEveryView(game, views);
+        pass();
         ++passes;
         seconds = SecondsSince(start);
     }
-    const double usPerFrame = seconds / static_cast<double>(passes * views.size()) * 1e6;
-    std::printf("%-40s %10.1f us %10.1f us %10ld us_per_frame=%.3f\n", kBenchmarkName,
-                usPerFrame * static_cast<double>(views.size()),
-                usPerFrame * static_cast<double>(views.size()), passes, usPerFrame);
+    const double usPerPass = seconds / static_cast<double>(passes) * 1e6;
+    const double usPerFrame = usPerPass / static_cast<double>(views.size());
+    std::printf("%-40s %10.1f us %10.1f us %10ld us_per_frame=%.3f\n", name.c_str(), usPerPass,
+                usPerPass, passes, usPerFrame);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+    const std::vector<BenchView> views = RandomGameViews(BuildLevelMap());
+    GameSession game = StartBenchGame();
+    TimeFrames("whole_frame/random_1000_average/game", views, [&game] { RunGameFrame(game); });
+    for (const CastPath path : AvailableCastPaths()) {
+        for (std::size_t stages = 1; stages <= FrameStages().size(); ++stages) {
+            FrameWork work{StartBenchGame(), path};
+            const std::string name = std::string("frame_cut_after/") +
+                                     FrameStages()[stages - 1].name + "/" + CastPathName(path);
+            TimeFrames(name, views, [&work, stages] {
+                for (std::size_t stage = 0; stage < stages; ++stage) {
+                    FrameStages()[stage].run(work);
+                }
+            });
+        }
+    }
     return 0;
 }

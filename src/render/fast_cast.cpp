@@ -104,7 +104,10 @@ struct LaneSamples {
     int open[kPortableLanes];
 };
 
-void SampleLanes(const ViewCast& view, int firstColumn, LaneSamples& samples) {
+// Kept apart: Clang vectorises this loop only where it stands alone (inlined into the march, its
+// loads are shared across rounds and the loop is left scalar), and in WebAssembly the scalar
+// conversions to int cost a range check each.
+[[gnu::noinline]] void SampleLanes(const ViewCast& view, int firstColumn, LaneSamples& samples) {
     for (int lane = 0; lane < kPortableLanes; ++lane) {
         const int column = firstColumn + lane;
         const float x = view.dirX[column] * samples.distance[lane] + view.px;

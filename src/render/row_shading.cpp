@@ -62,6 +62,13 @@ GLOOMHALL_INLINE_IN_EACH_PATH void ComputeBands(const ColumnHits& hits, ShadePal
     }
 }
 
+// How far `row` lies past `lastRow` (negative before it), in 16 bits: compared with a constant,
+// compilers keep the comparison of the rows in 16-bit lanes, where two 16-bit values compared with
+// each other are widened to 32 bits and back (Clang for WebAssembly, three times as slow).
+GLOOMHALL_INLINE_IN_EACH_PATH std::int16_t RowsPast(std::int16_t row, std::int16_t lastRow) {
+    return static_cast<std::int16_t>(row - lastRow);
+}
+
 GLOOMHALL_INLINE_IN_EACH_PATH void ShadeRowsBody(ScreenBuffer& buffer, const ColumnHits& hits,
                                                  ShadePalette palette) {
     ColumnBands bands;
@@ -72,7 +79,8 @@ GLOOMHALL_INLINE_IN_EACH_PATH void ShadeRowsBody(ScreenBuffer& buffer, const Col
         char16_t* cells = &buffer[row * kScreenColumns];
         for (int column = 0; column < kScreenColumns; ++column) {
             const char16_t wall = bands.wall[column];
-            cells[column] = shortRow <= bands.lastCeilingRow[column] ? ceilingGlyph : wall;
+            cells[column] =
+                RowsPast(shortRow, bands.lastCeilingRow[column]) <= 0 ? ceilingGlyph : wall;
         }
     }
     for (int row = kLastCeilingRowAtMost + 1; row < kFirstFloorRowAtLeast; ++row) {
@@ -85,7 +93,7 @@ GLOOMHALL_INLINE_IN_EACH_PATH void ShadeRowsBody(ScreenBuffer& buffer, const Col
         char16_t* cells = &buffer[row * kScreenColumns];
         for (int column = 0; column < kScreenColumns; ++column) {
             const char16_t wall = bands.wall[column];
-            cells[column] = shortRow <= bands.lastWallRow[column] ? wall : floorGlyph;
+            cells[column] = RowsPast(shortRow, bands.lastWallRow[column]) <= 0 ? wall : floorGlyph;
         }
     }
 }
