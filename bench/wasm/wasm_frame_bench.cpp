@@ -2,7 +2,7 @@
 // (WebAssembly under node): the same frame and random views as gloomhall-frame-bench's
 // whole_frame/random_1000_average/game, and the same frame cut after each of its stages on each
 // cast path, timed with the steady clock over passes through all views until kMinSeconds have
-// gone by, after one pass to warm up.
+// gone by, after kWarmUpSeconds of passes.
 //
 // Prints one line per benchmark in Google Benchmark's shape: name, time and "CPU" per pass (both
 // the steady clock's: node has no processor clock of its own), passes, us_per_frame.
@@ -21,6 +21,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kMinSeconds = 2.0;
+// Node compiles WebAssembly quickly first and well later, in the background, for code that runs
+// often: the first passes are left out of the time.
+constexpr double kWarmUpSeconds = 0.5;
 
 void Place(const BenchView& view) {
     thePlayer.x = view.player.x;
@@ -41,7 +44,9 @@ void TimeFrames(const std::string& name, const std::vector<BenchView>& views, Fr
             frame();
         }
     };
-    pass();
+    for (const Clock::time_point warmUp = Clock::now(); SecondsSince(warmUp) < kWarmUpSeconds;) {
+        pass();
+    }
     long passes = 0;
     const Clock::time_point start = Clock::now();
     double seconds = 0.0;
