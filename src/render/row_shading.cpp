@@ -62,9 +62,9 @@ GLOOMHALL_INLINE_IN_EACH_PATH void ComputeBands(const ColumnHits& hits, ShadePal
     }
 }
 
-// How far `row` lies past `lastRow` (negative before it), in 16 bits: compared with a constant,
-// compilers keep the comparison of the rows in 16-bit lanes, where two 16-bit values compared with
-// each other are widened to 32 bits and back (Clang for WebAssembly, three times as slow).
+// How far `row` lies past `lastRow` (negative before it), in 16 bits. Clang keeps this difference
+// compared with 0 in 16-bit lanes, where it widens a comparison of the two rows to 32 bits and
+// back (in WebAssembly 2.5 times as slow); GCC does either in 16 bits.
 GLOOMHALL_INLINE_IN_EACH_PATH std::int16_t RowsPast(std::int16_t row, std::int16_t lastRow) {
     return static_cast<std::int16_t>(row - lastRow);
 }
