@@ -1,6 +1,7 @@
 #include "frame_stages.h"
 
 #include "flow/level_data.h"
+#include "render/cast_paths.h"
 #include "render/hud.h"
 #include "render/row_shading.h"
 #include "render/window_title.h"
@@ -52,4 +53,15 @@ const std::vector<FrameStage>& FrameStages() {
         {"7_window_title", TitleStage},     {"8_present", PresentStage},
     };
     return stages;
+}
+
+void RunFirstStages(FrameWork& work, int stages) {
+    for (int stage = 0; stage < stages; ++stage) {
+        FrameStages()[stage].run(work);
+    }
+}
+
+std::string FrameCutName(int stages, CastPath path) {
+    return std::string("frame_cut_after/") + FrameStages()[stages - 1].name + "/" +
+           CastPathName(path);
 }

@@ -3,6 +3,7 @@
 // cut before it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/game_loop.h"
@@ -26,3 +27,9 @@ struct FrameStage {
 GameSession StartBenchGame();
 
 const std::vector<FrameStage>& FrameStages();
+
+// Runs the first `stages` stages of a frame on `work`.
+void RunFirstStages(FrameWork& work, int stages);
+
+// "frame_cut_after/<the last stage's name>/<the path's name>".
+std::string FrameCutName(int stages, CastPath path);

@@ -19,6 +19,12 @@ BenchView GameView(float x, float y, float heading) {
                      CastMode::Game};
 }
 
+void PlaceThePlayer(const BenchView& view) {
+    thePlayer.x = view.player.x;
+    thePlayer.y = view.player.y;
+    thePlayer.heading = view.player.heading;
+}
+
 std::vector<BenchView> RandomGameViews(const LevelMap& map) {
     // The engine's output is the same in every standard library; its distributions are not, and
     // the native and WebAssembly benchmarks must draw the same views.

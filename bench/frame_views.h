@@ -17,6 +17,9 @@ inline constexpr int kRandomViews = 1000;
 // A game view at (x, y) with `heading`.
 BenchView GameView(float x, float y, float heading);
 
+// Puts the game's player where `view` stands.
+void PlaceThePlayer(const BenchView& view);
+
 // kRandomViews game views from a fixed seed: positions uniformly inside random floor cells of
 // `map`, headings in [0, 2 pi).
 std::vector<BenchView> RandomGameViews(const LevelMap& map);

@@ -17,12 +17,6 @@ using namespace counting;
 
 namespace {
 
-void Place(const BenchView& view) {
-    thePlayer.x = view.player.x;
-    thePlayer.y = view.player.y;
-    thePlayer.heading = view.player.heading;
-}
-
 std::int64_t PlatformCallCount() {
     const PlatformCalls& calls = CountedCalls();
     return calls.screensCreated + calls.screensActivated + calls.screenWrites + calls.titlesSet +
@@ -38,7 +32,7 @@ void TimeFrames(benchmark::State& state, Frame frame) {
     const double start = ProcessorSeconds();
     for (auto _ : state) {
         for (const BenchView& view : views) {
-            Place(view);
+            PlaceThePlayer(view);
             frame();
         }
         benchmark::ClobberMemory();
@@ -58,11 +52,7 @@ void WholeFrame(benchmark::State& state) {
 
 void FrameCutAfter(benchmark::State& state, int stages, CastPath path) {
     FrameWork work{StartBenchGame(), path};
-    TimeFrames(state, [&work, stages] {
-        for (int stage = 0; stage < stages; ++stage) {
-            FrameStages()[stage].run(work);
-        }
-    });
+    TimeFrames(state, [&work, stages] { RunFirstStages(work, stages); });
 }
 
 bool RegisterWholeFrameBenchmarks() {
@@ -70,11 +60,10 @@ bool RegisterWholeFrameBenchmarks() {
         ->Unit(benchmark::kMicrosecond);
     for (const CastPath path : AvailableCastPaths()) {
         for (int stages = 1; stages <= static_cast<int>(FrameStages().size()); ++stages) {
-            const std::string name = std::string("frame_cut_after/") +
-                                     FrameStages()[stages - 1].name + "/" + CastPathName(path);
-            benchmark::RegisterBenchmark(name.c_str(), [stages, path](benchmark::State& state) {
-                FrameCutAfter(state, stages, path);
-            })->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(
+                FrameCutName(stages, path).c_str(),
+                [stages, path](benchmark::State& state) { FrameCutAfter(state, stages, path); })
+                ->Unit(benchmark::kMicrosecond);
         }
     }
     return true;

@@ -25,12 +25,6 @@ constexpr double kMinSeconds = 2.0;
 // often: the first passes are left out of the time.
 constexpr double kWarmUpSeconds = 0.5;
 
-void Place(const BenchView& view) {
-    thePlayer.x = view.player.x;
-    thePlayer.y = view.player.y;
-    thePlayer.heading = view.player.heading;
-}
-
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -40,7 +34,7 @@ template <typename Frame>
 void TimeFrames(const std::string& name, const std::vector<BenchView>& views, Frame frame) {
     const auto pass = [&] {
         for (const BenchView& view : views) {
-            Place(view);
+            PlaceThePlayer(view);
             frame();
         }
     };
@@ -69,15 +63,10 @@ int main() {
     GameSession game = StartBenchGame();
     TimeFrames("whole_frame/random_1000_average/game", views, [&game] { RunGameFrame(game); });
     for (const CastPath path : AvailableCastPaths()) {
-        for (std::size_t stages = 1; stages <= FrameStages().size(); ++stages) {
+        for (int stages = 1; stages <= static_cast<int>(FrameStages().size()); ++stages) {
             FrameWork work{StartBenchGame(), path};
-            const std::string name = std::string("frame_cut_after/") +
-                                     FrameStages()[stages - 1].name + "/" + CastPathName(path);
-            TimeFrames(name, views, [&work, stages] {
-                for (std::size_t stage = 0; stage < stages; ++stage) {
-                    FrameStages()[stage].run(work);
-                }
-            });
+            TimeFrames(FrameCutName(stages, path), views,
+                       [&work, stages] { RunFirstStages(work, stages); });
         }
     }
     return 0;
