@@ -47,7 +47,8 @@ case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
   test) wanted=("${play_packages[@]}" "${test_packages[@]}") ;;
-  packages) wanted=("${play_packages[@]}" "${packaging_packages[@]}" "${arm64_packages[@]}") ;;
+  packages) wanted=("${play_packages[@]}" "${web_packages[@]}" "${packaging_packages[@]}"
+    "${arm64_packages[@]}") ;;
   *) echo "usage: $0 play|test|web|packages" >&2; exit 2 ;;
 esac
 

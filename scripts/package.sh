@@ -5,8 +5,7 @@
 #   gloomhall-<version>-web.zip                                    the browser build (web preset)
 #   gloomhall-<version>.tar.gz                                     the source, from git archive
 # Reuses the builds that exist (build/windows from scripts/test-windows.sh, say) and builds what
-# is missing. Exits non-zero if anything cannot be made; the web zip alone is skipped, with a
-# note, while the project has no web preset.
+# is missing. Exits non-zero if anything cannot be made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh packages

@@ -8,13 +8,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh packages
+source scripts/transcript-comparison.sh
 
 dist=dist
 work=build/package-tests
-amd64_headless=build/deb-amd64/src/platform/script/gloomhall-headless
+# The transcripts of the other builds are compared with the packaged amd64 build's.
+REFERENCE_HEADLESS=build/deb-amd64/src/platform/script/gloomhall-headless
 arm64_build=build/arm64
 qemu=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
-walk_frames=3000
 
 fail() {
     echo "FAIL: $*" >&2
@@ -27,34 +28,6 @@ timed() {
     shift
     "$@"
     echo "-- $name: $((SECONDS - start)) s"
-}
-
-# The scripts every build must replay identically: the fixtures and a long seeded random walk.
-write_comparison_scripts() {
-    rm -rf "$work" && mkdir -p "$work/scripts"
-    cp tests/fixtures/enter-then-escape.txt tests/fixtures/escape-pocket.txt "$work/scripts/"
-    python3 tests/tools/random_walk_script.py --seed 7 --frames "$walk_frames" \
-        >"$work/scripts/random-walk.txt"
-    for script in "$work"/scripts/*.txt; do
-        "$amd64_headless" "$script" >"${script%.txt}.amd64"
-        tail -n 1 "${script%.txt}.amd64" | grep -qx 'exit 0' ||
-            fail "$(basename "$script"): the amd64 run did not end with ESC"
-    done
-}
-
-# same_transcripts LABEL RUNNER...: every comparison script's transcript from RUNNER (a command
-# taking the script's path) equals the amd64 one.
-same_transcripts() {
-    local label=$1
-    shift
-    for script in "$work"/scripts/*.txt; do
-        local name
-        name=$(basename "$script" .txt)
-        "$@" "$script" >"$work/scripts/$name.$label"
-        cmp "$work/scripts/$name.amd64" "$work/scripts/$name.$label" ||
-            fail "$name: the $label transcript differs from the amd64 one (see $work/scripts)"
-        echo "$name: $(grep -c '^frame' "$work/scripts/$name.amd64") frames identical on $label"
-    done
 }
 
 run_lintian() {
@@ -70,12 +43,8 @@ test_arm64() {
     # The portable tests (the long ones are left out: under qemu they take far too long).
     "${qemu[@]}" "$arm64_build/tests/gloomhall-tests" --gtest_brief=1 ||
         fail "the portable tests fail on arm64"
-    same_transcripts arm64 "${qemu[@]}" "$arm64_build/src/platform/script/gloomhall-headless"
-}
-
-# unpacked_windows_headless SCRIPT: the unpacked gloomhall-headless.exe, run from its own folder.
-unpacked_windows_headless() {
-    (cd "$windows_folder" && timeout 120 wine ./gloomhall-headless.exe "$1")
+    compare_transcripts "$work/arm64" arm64 "${qemu[@]}" \
+        "$arm64_build/src/platform/script/gloomhall-headless"
 }
 
 test_windows_zip() {
@@ -89,8 +58,9 @@ test_windows_zip() {
     source scripts/test-windows-wine.sh
     trap stop_wine EXIT
     start_wine
-    # Absolute paths: the program runs in the unpacked folder, where wine's Z: drive finds them.
-    work=$PWD/$work same_transcripts windows-zip unpacked_windows_headless
+    # Run in the unpacked folder; wine's Z: drive finds the scripts by their absolute paths.
+    compare_transcripts "$work/windows-zip" windows-zip \
+        env -C "$windows_folder" wine ./gloomhall-headless.exe
     # The console run starts a server of its own, on its virtual display.
     stop_wine
     trap - EXIT
@@ -138,7 +108,6 @@ PY
 
 timed "packages made" bash scripts/package.sh
 timed "lintian" run_lintian
-timed "comparison scripts" write_comparison_scripts
 timed "arm64 under qemu" test_arm64
 timed "windows zip" test_windows_zip
 timed "web zip" test_web_zip

@@ -1,18 +1,22 @@
 # Sourced by the test scripts of the other builds: compare_transcripts WORK LABEL COMMAND...
-# runs every fixture and a seeded 3000-frame random walk through the Linux (debug)
-# gloomhall-headless and through COMMAND (the other build's headless program, with what runs it),
-# and fails unless every transcript is byte for byte the Linux one and ends with ESC's exit.
+# runs every fixture and a seeded 3000-frame random walk through the Linux gloomhall-headless
+# (REFERENCE_HEADLESS if set, else the debug build's, built here) and through COMMAND (the other
+# build's headless program, with what runs it), and fails unless every transcript is byte for
+# byte the Linux one and ends with ESC's exit.
 compare_transcripts() {
     local work=$1 label=$2
     shift 2
-    local linux_headless=build/debug/src/platform/script/gloomhall-headless
-    cmake --preset debug >/dev/null
-    cmake --build --preset debug -j "$(nproc)" --target gloomhall-headless
+    local linux_headless=${REFERENCE_HEADLESS:-build/debug/src/platform/script/gloomhall-headless}
+    if [ -z "${REFERENCE_HEADLESS:-}" ]; then
+        cmake --preset debug >/dev/null
+        cmake --build --preset debug -j "$(nproc)" --target gloomhall-headless
+    fi
     rm -rf "$work" && mkdir -p "$work"
     python3 tests/tools/random_walk_script.py --seed 7 --frames 3000 >"$work/random-walk.txt"
     local script name
     for script in tests/fixtures/*.txt "$work/random-walk.txt"; do
         name=$(basename "$script" .txt)
+        script=$(realpath "$script")  # also found so by a program run in another folder
         "$linux_headless" "$script" >"$work/$name.linux"
         timeout 120 "$@" "$script" >"$work/$name.$label"
         if ! cmp "$work/$name.linux" "$work/$name.$label"; then

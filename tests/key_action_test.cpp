@@ -9,6 +9,7 @@
 #include "platform/key_latch.h"
 #include "platform/platform.h"
 #include "platform/script/script_platform.h"
+#include "posix/row_name.h"
 
 using namespace script;
 
@@ -53,7 +54,6 @@ const std::map<int, std::string> kScriptKeyNames = {
     {kKeyTab, "TAB"},
     {kKeyLeft, "LEFT"},
     {kKey1, "1"},
-    {kKeyEnter, "ENTER"},
     {kKeyLeftShift, "LSHIFT"},
     {kKeyRightShift, "RSHIFT"},
 };
@@ -86,10 +86,7 @@ TEST_P(KeyActions, GiveTheKeyStateAnswersFromAScript) {
     }
 }
 
-std::string CaseName(const testing::TestParamInfo<KeyActionCase>& info) {
-    return info.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, KeyActions, testing::ValuesIn(kKeyActionCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Table, KeyActions, testing::ValuesIn(kKeyActionCases),
+                         RowName<KeyActionCase>);
 
 }  // namespace

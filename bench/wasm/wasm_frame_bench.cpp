@@ -13,7 +13,6 @@
 
 #include "../frame_stages.h"
 #include "../frame_views.h"
-#include "platform/counting/counting_platform.h"
 #include "render/cast_paths.h"
 
 namespace {

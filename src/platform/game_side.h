@@ -3,7 +3,9 @@
 // hands over under its own lock; what to hand over, and when, is decided here.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -23,11 +25,9 @@ struct DisplayKeyEvent {
 struct GameSide {
     KeyLatches keys;
     ConsoleModel console;
-    ScreenCells handedOver{};      // the cells last handed to the display
-    UpdateThrottle cellsThrottle;  // its interval: how often the display takes a picture
-    std::u16string title;
-    std::u16string titleHandedOver;
-    UpdateThrottle titleThrottle{kTitleIntervalTicks};
+    ScreenCells handedOver{};                // the cells last handed to the display
+    UpdateThrottle cellsThrottle;            // its interval: how often the display takes a picture
+    TitleUpdates title;                      // its `sent`: the title last handed to the display
     std::vector<DisplayKeyEvent> keyEvents;  // the events taken from the display, not yet applied
 };
 
@@ -49,21 +49,6 @@ inline const ScreenCells* CellsToHandOver(GameSide& game, std::int64_t now, bool
     return &game.handedOver;
 }
 
-inline void SetGameTitle(GameSide& game, const char16_t* title) {
-    game.title = title;
-    game.titleThrottle.changed = game.title != game.titleHandedOver;
-}
-
-// True when the title is to be handed over at `now` (coalesced: the newest at most every
-// kTitleIntervalTicks); it then counts as handed over.
-inline bool TitleDue(GameSide& game, std::int64_t now) {
-    if (!TakeDueUpdate(game.titleThrottle, now)) {
-        return false;
-    }
-    game.titleHandedOver = game.title;
-    return true;
-}
-
 // Applies the key events taken from the display, in the order they came, and forgets them.
 inline void ApplyKeyEvents(GameSide& game) {
     for (const DisplayKeyEvent& event : game.keyEvents) {
@@ -74,4 +59,31 @@ inline void ApplyKeyEvents(GameSide& game) {
         }
     }
     game.keyEvents.clear();
+}
+
+// The key events on their way from the display's thread to the game's, kept under the
+// hand-over's lock; `waiting` lets the game skip the lock when there are none.
+struct KeyMailbox {
+    std::atomic<bool> waiting{false};
+    std::vector<DisplayKeyEvent> events;  // in the order they came
+};
+
+// The display's thread posts an event.
+inline void PostKeyEvent(KeyMailbox& mailbox, std::mutex& lock, const DisplayKeyEvent& event) {
+    const std::lock_guard<std::mutex> hold(lock);
+    mailbox.events.push_back(event);
+    mailbox.waiting.store(true, std::memory_order_release);
+}
+
+// The game's thread takes the events posted and applies them.
+inline void TakeKeyEvents(GameSide& game, KeyMailbox& mailbox, std::mutex& lock) {
+    if (!mailbox.waiting.load(std::memory_order_acquire)) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        game.keyEvents.swap(mailbox.events);
+        mailbox.waiting = false;
+    }
+    ApplyKeyEvents(game);
 }

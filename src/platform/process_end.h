@@ -1,4 +1,5 @@
-// How every backend ends the process, and on which thread the game calls the seam.
+// How every backend but the Windows console's ends the process, and on which thread the game
+// calls the seam.
 //
 // The game's loop may be mid-frame on its thread, the window's thread may be painting and an
 // audio library may be mixing on a thread of its own when the process ends. Static destructors

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -34,5 +35,27 @@ inline bool TakeDueUpdate(UpdateThrottle& throttle, std::int64_t now, bool force
     throttle.changed = false;
     throttle.updatedOnce = true;
     throttle.lastUpdateAt = now;
+    return true;
+}
+
+// The window title on its way to a display: the newest wanted, the last sent, at most every
+// kTitleIntervalTicks.
+struct TitleUpdates {
+    std::u16string wanted;
+    std::u16string sent;
+    UpdateThrottle throttle{kTitleIntervalTicks};
+};
+
+inline void WantTitle(TitleUpdates& title, const char16_t* text) {
+    title.wanted = text;
+    title.throttle.changed = title.wanted != title.sent;
+}
+
+// True when the wanted title is to be sent at `now`; it then counts as sent.
+inline bool TakeDueTitle(TitleUpdates& title, std::int64_t now) {
+    if (!TakeDueUpdate(title.throttle, now)) {
+        return false;
+    }
+    title.sent = title.wanted;
     return true;
 }

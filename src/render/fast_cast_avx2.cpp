@@ -9,7 +9,6 @@
 
 #include <immintrin.h>
 
-#include <bit>
 #include <optional>
 
 #include "render/corner_edges.h"
@@ -21,8 +20,6 @@ namespace {
 
 constexpr int kLanes = 8;
 // A stop cell's row index by a shift.
-constexpr int kStopCellsStrideShift = std::countr_zero(static_cast<unsigned>(kStopCellsStride));
-static_assert(kStopCellsStride == 1 << kStopCellsStrideShift, "rows at a power of two");
 static_assert(kScreenColumns % kLanes == 0, "columns split into whole vectors");
 
 // InsideMap of fast_cast.cpp for eight lanes. The conversion gives INT_MIN for NaN and floats

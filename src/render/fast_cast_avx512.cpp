@@ -16,7 +16,6 @@
 #endif
 #include <immintrin.h>
 
-#include <bit>
 #include <optional>
 
 #include "render/corner_edges.h"
@@ -26,8 +25,6 @@ namespace {
 
 constexpr int kLanes = 16;
 // A stop cell's row index by a shift.
-constexpr int kStopCellsStrideShift = std::countr_zero(static_cast<unsigned>(kStopCellsStride));
-static_assert(kStopCellsStride == 1 << kStopCellsStrideShift, "rows at a power of two");
 
 // The lanes of the vector from `firstColumn` that hold a column.
 __mmask16 ColumnLanes(int firstColumn) {

@@ -12,7 +12,8 @@
 // The map's rows at a stride of 32 bytes, so that a cell's index is a shift and an add; the two
 // bytes after each row, and three after the last, let a vector gather read four bytes at any
 // cell. Cell (x, y) is at index StopCellIndex(x, y).
-inline constexpr int kStopCellsStride = 32;
+inline constexpr int kStopCellsStrideShift = 5;
+inline constexpr int kStopCellsStride = 1 << kStopCellsStrideShift;
 inline constexpr int kStopCellsPadding = 3;
 using StopCells = std::array<std::uint8_t, kMapRows * kStopCellsStride + kStopCellsPadding>;
 

@@ -14,7 +14,7 @@ TEST(MonotonicTicks, CountsHundredNanosecondTicksOfTheSteadyClock) {
         std::chrono::steady_clock::now().time_since_epoch());
     const std::int64_t ticks = MonotonicTicks();
     EXPECT_NEAR(static_cast<double>(ticks), static_cast<double>(steady.count() / 100),
-                static_cast<double>(100 * kTicksPerMillisecond));
+                static_cast<double>(100 * kClockTicksPerMillisecond));
 }
 
 }  // namespace

@@ -306,7 +306,6 @@ const TerminalKey kTerminalKeys[] = {
     {kKeyF, "102", 'u', 0x46, 0x21, 'f', 0},
     {kKeyTab, "9", 'u', 0x09, 0x0F, '\t', 0},
     {kKey1, "49", 'u', 0x31, 0x02, '1', 0},
-    {kKeyEnter, "13", 'u', 0x0D, 0x1C, '\r', 0},
     {kKeyLeft, "1", 'D', 0x25, 0x4B, 0, 0x100},
     {kKeyLeftShift, "57441", 'u', 0x10, 0x2A, 0, 0x10},
     {kKeyRightShift, "57447", 'u', 0x10, 0x36, 0, 0x10},

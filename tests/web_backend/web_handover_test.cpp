@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "key_action_cases.h"
 #include "platform/platform.h"
+#include "platform/update_throttle.h"
 #include "platform/web/page_handover.h"
 #include "posix/row_name.h"
 
@@ -18,8 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Longer than the title's interval (100 ms), with room for a busy machine.
-constexpr auto kPastTitleInterval = 150ms;
+// Longer than the title's interval, with room for a busy machine.
+constexpr auto kPastTitleInterval =
+    std::chrono::milliseconds(kTitleIntervalTicks / kClockTicksPerMillisecond) + 50ms;
 // Long enough that a game that did not wait would have gone on.
 constexpr auto kWaitObserved = 200ms;
 
@@ -37,47 +40,52 @@ protected:
     }
 };
 
-struct KeyEventsCase {
-    const char* name;
-    std::vector<DisplayKeyEvent> events;
-    unsigned expected;  // KeyState(W)'s bits after the game's next ClockNow
-};
-
-const KeyEventsCase kKeyEventsCases[] = {
-    {"press", {{false, kKeyW, KeyAction::Press}}, kKeyDownBit | kKeyPressedBit},
-    {"press_then_release",
-     {{false, kKeyW, KeyAction::Press}, {false, kKeyW, KeyAction::Release}},
-     kKeyPressedBit},
-    {"autorepeat_of_a_key_taken_up",
-     {{false, kKeyW, KeyAction::Down}},
-     kKeyDownBit | kKeyPressedBit},
-    {"every_key_up_after_a_press",
-     {{false, kKeyW, KeyAction::Press}, {true, 0, KeyAction::Release}},
-     kKeyPressedBit},
-    {"another_key", {{false, kKeyS, KeyAction::Press}}, 0},
-};
-
-class WebHandoverKeys : public WebHandover, public ::testing::WithParamInterface<KeyEventsCase> {};
-
-TEST_P(WebHandoverKeys, ReachTheGameInOrderAtItsNextClock) {
-    for (const DisplayKeyEvent& event : GetParam().events) {
-        PassKeyEvent(Backend(), event);
+// The page's key events, from the shared table's steps: a focus loss (or a hidden page) lets
+// every key go; a focus gain is no event.
+std::vector<DisplayKeyEvent> PageEventsOf(const key_action_cases::Happening& happening) {
+    using key_action_cases::Step;
+    switch (happening.step) {
+        case Step::Press:
+            return {{false, happening.virtualKey, KeyAction::Press}};
+        case Step::Down:
+            return {{false, happening.virtualKey, KeyAction::Down}};
+        case Step::Release:
+            return {{false, happening.virtualKey, KeyAction::Release}};
+        case Step::FocusLost:
+            return {{true, 0, KeyAction::Release}};
+        case Step::FocusGained:
+            break;
     }
-    EXPECT_EQ(KeyState(kKeyW), 0) << "taken in before ClockNow";
-    ClockNow();
-    EXPECT_EQ(static_cast<std::uint16_t>(KeyState(kKeyW)), GetParam().expected);
+    return {};
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, WebHandoverKeys, ::testing::ValuesIn(kKeyEventsCases),
-                         RowName<KeyEventsCase>);
+class WebHandoverKeys : public WebHandover,
+                        public ::testing::WithParamInterface<key_action_cases::KeyActionCase> {};
 
-TEST_F(WebHandover, AutorepeatOfAHeldKeyIsNoNewPress) {
-    Pass(kKeyF, KeyAction::Press);
+TEST_P(WebHandoverKeys, GiveTheKeyStateAnswersAtTheGamesNextClock) {
+    for (const key_action_cases::KeyFrame& frame : GetParam().frames) {
+        for (const key_action_cases::Happening& happening : frame.steps) {
+            for (const DisplayKeyEvent& event : PageEventsOf(happening)) {
+                PassKeyEvent(Backend(), event);
+            }
+        }
+        ClockNow();
+        for (const key_action_cases::Answer& answer : frame.answers) {
+            EXPECT_EQ(KeyState(answer.virtualKey), answer.state)
+                << "key 0x" << std::hex << answer.virtualKey;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WebHandoverKeys,
+                         ::testing::ValuesIn(key_action_cases::kKeyActionCases),
+                         RowName<key_action_cases::KeyActionCase>);
+
+TEST_F(WebHandover, KeyEventsWaitForTheGamesNextClock) {
+    Pass(kKeyW, KeyAction::Press);
+    EXPECT_EQ(KeyState(kKeyW), 0) << "taken in before ClockNow";
     ClockNow();
-    ASSERT_EQ(static_cast<std::uint16_t>(KeyState(kKeyF)), kKeyDownBit | kKeyPressedBit);
-    Pass(kKeyF, KeyAction::Down);
-    ClockNow();
-    EXPECT_EQ(static_cast<std::uint16_t>(KeyState(kKeyF)), kKeyDownBit);
+    EXPECT_EQ(static_cast<std::uint16_t>(KeyState(kKeyW)), kKeyDownBit | kKeyPressedBit);
 }
 
 TEST_F(WebHandover, AShownScreenReachesThePageAtOnceAndThenItsNewestCells) {

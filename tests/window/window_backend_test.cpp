@@ -118,8 +118,6 @@ TestKey WindowKeyOf(int virtualKey) {
             return kF;
         case kKeyLeft:
             return kLeft;
-        case kKeyEnter:
-            return kEnter;
         case kKeyLeftShift:
             return kLeftShift;
         case kKeyRightShift:

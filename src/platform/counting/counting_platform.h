@@ -28,7 +28,7 @@ const PlatformCalls& CountedCalls();
 inline constexpr std::int64_t kCountingClockStep = 40;  // 4 us: a frame rate of 250,000
 void SetClockStep(std::int64_t ticks);
 
-// Holds `virtualKey` (0..255) down, or lets it go: KeyState then reports it down (never
+// Holds `virtualKey` (1..255) down, or lets it go: KeyState then reports it down (never
 // pressed), or 0.
 void HoldKey(int virtualKey, bool down);
 

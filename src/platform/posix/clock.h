@@ -7,8 +7,6 @@
 
 namespace posix {
 
-inline constexpr std::int64_t kTicksPerMillisecond = kClockTicksPerSecond / 1000;
-
 // Monotonic time in 100-nanosecond ticks.
 std::int64_t MonotonicTicks();
 

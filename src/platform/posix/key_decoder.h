@@ -42,13 +42,13 @@ struct InputEvent {
 // How long an unfinished sequence waits for its next bytes where keys come as plain bytes: an
 // ESC with nothing after it for this long was the ESC key, not the start of a sequence, and any
 // longer sequence left unfinished this long is given up.
-inline constexpr std::int64_t kBytesSequenceWaitTicks = 50 * kTicksPerMillisecond;
+inline constexpr std::int64_t kBytesSequenceWaitTicks = 50 * kClockTicksPerMillisecond;
 // The wait when every key comes as a sequence (the kitty protocol's flags pushed, or
 // win32-input-mode on): there a started sequence always has its end coming, and ESC alone is no
 // key, so nothing is gained by giving up early. A slow link (a packet sent again over SSH, a
 // machine that swaps) holds an end back for a second or so; only a terminal that broke off a
 // sequence keeps it away this long, and then the stale start should not swallow later input.
-inline constexpr std::int64_t kSequenceEndWaitTicks = 5000 * kTicksPerMillisecond;
+inline constexpr std::int64_t kSequenceEndWaitTicks = 5000 * kClockTicksPerMillisecond;
 // A sequence longer than this is garbage: it is skipped up to its final byte.
 inline constexpr std::size_t kMaxSequenceLength = 64;
 

@@ -18,13 +18,13 @@
 
 namespace posix {
 
-inline constexpr std::int64_t kDefaultAutorepeatDelay = 660 * kTicksPerMillisecond;
-inline constexpr std::int64_t kMinAutorepeatDelay = 150 * kTicksPerMillisecond;
-inline constexpr std::int64_t kMaxAutorepeatDelay = 1200 * kTicksPerMillisecond;
-inline constexpr std::int64_t kAutorepeatDelayMargin = 100 * kTicksPerMillisecond;
-inline constexpr std::int64_t kDefaultRepeatInterval = 40 * kTicksPerMillisecond;
-inline constexpr std::int64_t kMaxRepeatInterval = 300 * kTicksPerMillisecond;
-inline constexpr std::int64_t kMinHoldAfterRepeat = 200 * kTicksPerMillisecond;
+inline constexpr std::int64_t kDefaultAutorepeatDelay = 660 * kClockTicksPerMillisecond;
+inline constexpr std::int64_t kMinAutorepeatDelay = 150 * kClockTicksPerMillisecond;
+inline constexpr std::int64_t kMaxAutorepeatDelay = 1200 * kClockTicksPerMillisecond;
+inline constexpr std::int64_t kAutorepeatDelayMargin = 100 * kClockTicksPerMillisecond;
+inline constexpr std::int64_t kDefaultRepeatInterval = 40 * kClockTicksPerMillisecond;
+inline constexpr std::int64_t kMaxRepeatInterval = 300 * kClockTicksPerMillisecond;
+inline constexpr std::int64_t kMinHoldAfterRepeat = 200 * kClockTicksPerMillisecond;
 inline constexpr int kRepeatIntervalsHeld = 4;
 
 // A key held by inference from its bytes (terminals that report no releases).

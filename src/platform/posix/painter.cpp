@@ -43,8 +43,7 @@ void WritePainterScreen(Painter& painter, int screen, const char16_t* cells, int
 }
 
 void SetPainterTitle(Painter& painter, const char16_t* title) {
-    painter.wantedTitle = title;
-    painter.titleThrottle.changed = painter.wantedTitle != painter.sentTitle;
+    WantTitle(painter.title, title);
 }
 
 void ClearPainterConsole(Painter& painter) {
@@ -61,8 +60,8 @@ void InvalidateTerminal(Painter& painter, TerminalSize size) {
     painter.size = size;
     painter.shown.valid = false;
     MarkChanged(painter.frameThrottle);
-    painter.titleThrottle.changed = !painter.sentTitle.empty() || !painter.wantedTitle.empty();
-    painter.sentTitle.clear();
+    painter.title.throttle.changed = !painter.title.sent.empty() || !painter.title.wanted.empty();
+    painter.title.sent.clear();
 }
 
 void ComposeDueUpdate(Painter& painter, std::int64_t now, bool force, std::string& out) {
@@ -70,9 +69,8 @@ void ComposeDueUpdate(Painter& painter, std::int64_t now, bool force, std::strin
         ComposeFrameUpdate(painter.shown, ShownCells(painter.console).data(), painter.size,
                            painter.synchronizedOutput, out);
     }
-    if (TakeDueUpdate(painter.titleThrottle, now)) {
-        AppendTitle(out, painter.wantedTitle);
-        painter.sentTitle = painter.wantedTitle;
+    if (TakeDueTitle(painter.title, now)) {
+        AppendTitle(out, painter.title.wanted);
     }
 }
 

@@ -15,7 +15,7 @@
 namespace posix {
 
 inline constexpr std::int64_t kMinUpdateIntervalTicks =
-    8 * kTicksPerMillisecond;  // about one refresh
+    8 * kClockTicksPerMillisecond;  // about one refresh
 
 struct Painter {
     ConsoleModel console;
@@ -23,9 +23,7 @@ struct Painter {
     TerminalSize size{kScreenColumns, kScreenRows};
     bool synchronizedOutput = false;
     UpdateThrottle frameThrottle{kMinUpdateIntervalTicks};
-    UpdateThrottle titleThrottle{kTitleIntervalTicks};
-    std::u16string wantedTitle;
-    std::u16string sentTitle;
+    TitleUpdates title;
 };
 
 int CreatePainterScreen(Painter& painter);

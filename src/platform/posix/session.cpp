@@ -21,7 +21,7 @@ namespace {
 
 // How long the exit waits for the terminal to answer: long enough for a remote terminal, short
 // enough that a terminal gone silent does not hold up the shell.
-constexpr std::int64_t kExitAnswerWait = 500 * kTicksPerMillisecond;
+constexpr std::int64_t kExitAnswerWait = 500 * kClockTicksPerMillisecond;
 constexpr std::size_t kRestoreBytesCapacity = 128;
 
 // Process-wide because the crash handler reaches it. The restore bytes are prepared whenever the

@@ -61,8 +61,8 @@ void WaitForFds(const int* readFds, int readCount, int writeFd, int milliseconds
 }
 
 int MillisecondsUntil(std::int64_t deadline) {
-    return static_cast<int>((deadline - MonotonicTicks() + kTicksPerMillisecond - 1) /
-                            kTicksPerMillisecond);
+    return static_cast<int>((deadline - MonotonicTicks() + kClockTicksPerMillisecond - 1) /
+                            kClockTicksPerMillisecond);
 }
 
 constexpr ssize_t kTerminalGone = -1;
@@ -188,17 +188,13 @@ void DiscardUnsentOutput() {
     tcflush(theTty.fd, TCOFLUSH);
 }
 
-bool WriteRestoreNow(const char* bytes, std::size_t length) {
+void WriteRestoreNow(const char* bytes, std::size_t length) {
     const ssize_t taken = WriteOnce(bytes, length);
-    if (taken == static_cast<ssize_t>(length)) {
-        return true;
-    }
-    if (taken != kTerminalGone) {
+    if (taken != static_cast<ssize_t>(length) && taken != kTerminalGone) {
         // What did go in is still queued behind the frames, and is dropped with them.
         tcflush(theTty.fd, TCOFLUSH);
         WriteFully(bytes, length);
     }
-    return false;
 }
 
 }  // namespace posix

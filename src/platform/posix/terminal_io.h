@@ -54,8 +54,7 @@ void FlushOutput();
 void DiscardUnsentOutput();
 
 // Async-signal-safe, past the queue: writes `bytes`, which must fit in the terminal's buffer
-// once the output it has not read is dropped. Returns false when the terminal was not keeping
-// up (so the output was dropped) or is gone.
-bool WriteRestoreNow(const char* bytes, std::size_t length);
+// once the output it has not read is dropped.
+void WriteRestoreNow(const char* bytes, std::size_t length);
 
 }  // namespace posix

@@ -26,9 +26,9 @@ namespace posix {
 namespace {
 
 constexpr int kNotATerminalStatus = 1;
-constexpr std::int64_t kProbeWait = 1000 * kTicksPerMillisecond;
+constexpr std::int64_t kProbeWait = 1000 * kClockTicksPerMillisecond;
 // How often the watch over a start-up job looks up anyway; signals and input wake it at once.
-constexpr std::int64_t kLongestWait = 1000 * kTicksPerMillisecond;
+constexpr std::int64_t kLongestWait = 1000 * kClockTicksPerMillisecond;
 
 struct TerminalBackend {
     Keyboard keyboard;
@@ -256,7 +256,7 @@ void SleepMs(int milliseconds) {
     CheckSeamThread("SleepMs");
     TerminalBackend& backend = Backend();
     const std::int64_t deadline =
-        MonotonicTicks() + static_cast<std::int64_t>(milliseconds) * kTicksPerMillisecond;
+        MonotonicTicks() + static_cast<std::int64_t>(milliseconds) * kClockTicksPerMillisecond;
     // Awake for whatever arrives meanwhile: a signal or a lost terminal is acted on at once.
     do {
         AwaitInput(backend, deadline);

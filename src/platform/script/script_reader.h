@@ -59,8 +59,9 @@ ScriptLine ParseScriptLine(std::string_view text);
 // Reads a whole script of at most `maxBytes` bytes. Lines end with LF, CRLF or a lone CR; blank
 // lines and lines whose first word starts with '#' are skipped. Throws ScriptError on the first
 // malformed line, on one whose ticks would carry the clock beyond 64 bits, and when the script
-// or a line is too long. A stream that fails to read throws what its buffer throws (the file
-// buffers of the standard library here throw std::ios_base::failure, naming the cause).
+// or a line is too long. A stream that fails to read throws what its buffer throws (the
+// program's buffers, DescriptorReader and on Windows the standard library's file buffer, throw
+// std::ios_base::failure, naming the cause).
 Script ReadScript(std::istream& in, std::int64_t maxBytes = kMaxScriptBytes);
 
 }  // namespace script

@@ -3,10 +3,7 @@
 namespace web {
 
 void PassKeyEvent(WebBackend& backend, const DisplayKeyEvent& event) {
-    Handover& handover = backend.handover;
-    const std::lock_guard<std::mutex> hold(handover.lock);
-    handover.keys.push_back(event);
-    handover.keysWaiting.store(true, std::memory_order_release);
+    PostKeyEvent(backend.handover.keys, backend.handover.lock, event);
 }
 
 void SetPageHidden(WebBackend& backend, bool hidden) {

@@ -26,9 +26,8 @@ struct SoundRequest {
 struct Handover {
     std::mutex lock;
     std::condition_variable shown;  // the page is visible again
-    std::atomic<bool> keysWaiting{false};
-    std::vector<DisplayKeyEvent> keys;  // page to game, in the order they came
-    ScreenCells cells{};                // game to page: the newest cells to show
+    KeyMailbox keys;                // page to game
+    ScreenCells cells{};            // game to page: the newest cells to show
     bool cellsFresh = false;
     std::u16string title;  // game to page
     bool titleFresh = false;
@@ -41,6 +40,7 @@ struct Handover {
 struct PageSide {
     cells::CellPainter painter;
     cells::CellPainter reference;  // draws cells for the page's checks, never shown
+    ScreenCells referenceCells{};  // what a check asks it to draw (UTF-16 code units)
     cells::PixelRect changed;      // of the last paint
     ScreenCells cells = ConsoleModel::BlankScreenCells();  // what the canvas is to show
     std::u16string title;

@@ -26,9 +26,6 @@ cells::GlyphCoverage PageGlyphs() {
     };
 }
 
-// Cells for a page's check of its canvas, written by the script (UTF-16 code units).
-ScreenCells referenceCells{};
-
 }  // namespace
 
 extern "C" {
@@ -56,7 +53,6 @@ EMSCRIPTEN_KEEPALIVE void gloomhall_size(int width, int height, double cellAspec
     layout.originX = 0;  // the canvas is the grid: the page centres the canvas
     layout.originY = 0;
     cells::SizeCellPainter(page.painter, layout, patternUnit);
-    cells::SizeCellPainter(page.reference, layout, patternUnit);
 }
 
 EMSCRIPTEN_KEEPALIVE int gloomhall_grid_width() {
@@ -87,15 +83,16 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* gloomhall_pixels() {
 }
 
 EMSCRIPTEN_KEEPALIVE char16_t* gloomhall_reference_cells() {
-    return referenceCells.data();
+    return Backend().page.referenceCells.data();
 }
 
-// Draws gloomhall_reference_cells as the canvas would show them, into pixels of their own.
+// Draws gloomhall_reference_cells as the canvas would show them, into pixels of their own (laid
+// out here, when a check asks, so that a page that is only played keeps one grid of pixels).
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* gloomhall_paint_reference() {
-    cells::CellPainter& reference = Backend().page.reference;
-    reference.shownValid = false;
-    cells::PaintCells(reference, PageGlyphs(), referenceCells.data());
-    return reference.pixels.data();
+    PageSide& page = Backend().page;
+    cells::SizeCellPainter(page.reference, page.painter.layout, page.painter.patternUnit);
+    cells::PaintCells(page.reference, PageGlyphs(), page.referenceCells.data());
+    return page.reference.pixels.data();
 }
 
 // The newest title (zero-terminated UTF-16) if it changed since the last call, else null.

@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/process_end.h"
+#include "platform/utf8.h"
 #include "platform/web/web_backend.h"
 
 using namespace web;
@@ -38,25 +39,12 @@ void HandOverCells(WebBackend& backend, std::int64_t now, bool atOnce) {
 }
 
 void HandOverTitle(WebBackend& backend, std::int64_t now) {
-    if (!TitleDue(backend.game, now)) {
+    if (!TakeDueTitle(backend.game.title, now)) {
         return;
     }
     const std::lock_guard<std::mutex> hold(backend.handover.lock);
-    backend.handover.title = backend.game.title;
+    backend.handover.title = backend.game.title.wanted;
     backend.handover.titleFresh = true;
-}
-
-void TakeKeyEvents(WebBackend& backend) {
-    Handover& handover = backend.handover;
-    if (!handover.keysWaiting.load(std::memory_order_acquire)) {
-        return;
-    }
-    {
-        const std::lock_guard<std::mutex> hold(handover.lock);
-        backend.game.keyEvents.swap(handover.keys);
-        handover.keysWaiting = false;
-    }
-    ApplyKeyEvents(backend.game);
 }
 
 // A hidden page's game waits here, asleep, until the page is shown again.
@@ -66,15 +54,6 @@ void WaitWhileHidden(Handover& handover) {
     }
     std::unique_lock<std::mutex> hold(handover.lock);
     handover.shown.wait(hold, [&] { return !handover.hidden.load(); });
-}
-
-// The page fetches sounds by URL: the game's paths are ASCII.
-std::string NarrowPath(const char16_t* path) {
-    std::string narrow;
-    for (; *path != 0; ++path) {
-        narrow += *path < 0x80 ? static_cast<char>(*path) : '?';
-    }
-    return narrow;
 }
 
 }  // namespace
@@ -90,8 +69,8 @@ void ResetForNewGame(WebBackend& backend) {
     backend.game = GameSide{};
     backend.game.cellsThrottle.interval = kCellsIntervalTicks;
     const std::lock_guard<std::mutex> hold(backend.handover.lock);
-    backend.handover.keys.clear();
-    backend.handover.keysWaiting = false;
+    backend.handover.keys.events.clear();
+    backend.handover.keys.waiting = false;
     backend.handover.sounds.clear();
     backend.handover.endCode.reset();
 }
@@ -123,7 +102,7 @@ void WriteScreen(ScreenHandle screen, const char16_t* cells, int count) {
 
 void SetWindowTitle(const char16_t* title) {
     CheckSeamThread("SetWindowTitle");
-    SetGameTitle(Backend().game, title);
+    WantTitle(Backend().game.title, title);
 }
 
 void ClearConsole() {
@@ -153,7 +132,7 @@ void PlaySoundFile(const char16_t* path, unsigned flags) {
     CheckSeamThread("PlaySoundFile");
     Handover& handover = Backend().handover;
     const std::lock_guard<std::mutex> hold(handover.lock);
-    handover.sounds.push_back({NarrowPath(path), (flags & kSoundLoop) != 0});
+    handover.sounds.push_back({ToUtf8(path), (flags & kSoundLoop) != 0});
 }
 
 std::int64_t ClockNow() {
@@ -161,7 +140,7 @@ std::int64_t ClockNow() {
     WebBackend& backend = Backend();
     WaitWhileHidden(backend.handover);
     const std::int64_t now = SteadyTicks();
-    TakeKeyEvents(backend);
+    TakeKeyEvents(backend.game, backend.handover.keys, backend.handover.lock);
     HandOverCells(backend, now, false);
     HandOverTitle(backend, now);
     return now;

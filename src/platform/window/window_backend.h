@@ -23,9 +23,8 @@ namespace window {
 struct Handover {
     std::mutex lock;
     std::condition_variable painted;
-    std::atomic<bool> keysWaiting{false};
-    std::vector<DisplayKeyEvent> keys;  // window to game, in the order they came
-    ScreenCells cells{};                // game to window: the newest cells to show
+    KeyMailbox keys;      // window to game
+    ScreenCells cells{};  // game to window: the newest cells to show
     bool cellsFresh = false;
     std::uint64_t paintsAsked = 0;  // game to window: paint these cells at once and say so
     std::uint64_t paintsDone = 0;

@@ -29,10 +29,7 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
 }
 
 void PassKeyOn(WindowBackend& backend, const DisplayKeyEvent& event) {
-    Handover& handover = backend.handover;
-    const std::lock_guard<std::mutex> hold(handover.lock);
-    handover.keys.push_back(event);
-    handover.keysWaiting = true;
+    PostKeyEvent(backend.handover.keys, backend.handover.lock, event);
 }
 
 // SDL's autorepeat is a key reported down again.

@@ -40,28 +40,15 @@ void HandOverCells(WindowBackend& backend, std::int64_t now, Handing handing) {
 }
 
 void HandOverTitle(WindowBackend& backend, std::int64_t now) {
-    if (!TitleDue(backend.game, now)) {
+    if (!TakeDueTitle(backend.game.title, now)) {
         return;
     }
     {
         const std::lock_guard<std::mutex> hold(backend.handover.lock);
-        backend.handover.title = backend.game.title;
+        backend.handover.title = backend.game.title.wanted;
         backend.handover.titleFresh = true;
     }
     WakeWindow();
-}
-
-void TakeKeyEvents(WindowBackend& backend) {
-    Handover& handover = backend.handover;
-    if (!handover.keysWaiting.load(std::memory_order_acquire)) {
-        return;
-    }
-    {
-        const std::lock_guard<std::mutex> hold(handover.lock);
-        backend.game.keyEvents.swap(handover.keys);
-        handover.keysWaiting = false;
-    }
-    ApplyKeyEvents(backend.game);
 }
 
 }  // namespace
@@ -91,7 +78,7 @@ void WriteScreen(ScreenHandle screen, const char16_t* cells, int count) {
 
 void SetWindowTitle(const char16_t* title) {
     CheckSeamThread("SetWindowTitle");
-    SetGameTitle(Backend().game, title);
+    WantTitle(Backend().game.title, title);
 }
 
 void ClearConsole() {
@@ -121,7 +108,7 @@ std::int64_t ClockNow() {
     CheckSeamThread("ClockNow");
     WindowBackend& backend = Backend();
     const std::int64_t now = WindowClockTicks();
-    TakeKeyEvents(backend);
+    TakeKeyEvents(backend.game, backend.handover.keys, backend.handover.lock);
     HandOverCells(backend, now, Handing::WhenDue);
     HandOverTitle(backend, now);
     return now;

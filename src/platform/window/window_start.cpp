@@ -88,7 +88,7 @@ void StartWindowPlatform(const char16_t* title) {
     SDL_StopTextInput();  // keys only: no input method popping up over the game
     backend.window.wakeEvent = SDL_RegisterEvents(1);
     backend.window.thread = std::this_thread::get_id();
-    backend.game.title = backend.game.titleHandedOver = title;
+    backend.game.title.wanted = backend.game.title.sent = title;
     UpdateRefreshInterval(backend);
     PaintView(view, backend.window.cells.data());
 }

@@ -10,7 +10,6 @@
   const kFontFamily = 'monospace';
   const kMeasureSize = 100; // px: the font is measured once at this size
   const kKeyAction = { press: 0, down: 1, release: 2 };
-  const kStartText = 'press a key or click to start';
   const kEndText = 'The game has ended.\nPress ENTER or click to start it again.';
   const kNoThreadsText =
     "The game cannot start here: its own thread needs SharedArrayBuffer, which a browser " +
